@@ -1,6 +1,441 @@
 #include "UMain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "UAbout.h"
+#include "UResultTable.h"
+#include "UStatusPanel.h"
+#include "core/UDataCenter.h"
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+enum TNotebookPage { kPageDefault = 0, kPagePara = 1, kPageDataTable = 2 };
+
+// The desktop calculators we know to start, first found wins.
+QString FindCalculator()
+{
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty()) return path;
+    }
+    return {};
+}
+
+QString DefaultChooseFile(QWidget* parent, const TFileDialogSpec& spec)
+{
+    QFileDialog dialog(parent, spec.title, spec.folder, spec.filter);
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (spec.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
 {
+    FrmMain = this;
+    setObjectName(QStringLiteral("FrmMain"));
     setMinimumSize(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) setMaximumSize(screen->size());
+    resize(1024, 720);
+    FChooseFile = [this](const TFileDialogSpec& spec) { return DefaultChooseFile(this, spec); };
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreatePages();
+    FStatusPanel = new TStatusPanel(this);
+    statusBar()->addWidget(FStatusPanel);
+    FormCreate();
 }
+
+TFrmMain::~TFrmMain()
+{
+    FormDestroy();
+    if (FrmMain == this) FrmMain = nullptr;
+}
+
+QAction* TFrmMain::NewAction(const char* name, const QString& caption, const QString& hint)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    action->setStatusTip(hint);
+    return action;
+}
+
+void TFrmMain::CreateActions()
+{
+    const auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+    ActNew = NewAction("ActNew", QStringLiteral("新建"), QStringLiteral("新测试"));
+    ActNew->setIcon(icon(QStyle::SP_FileIcon));
+    ActOpen = NewAction("ActOpen", QStringLiteral("打开..."), QStringLiteral("打开测试数据文件"));
+    ActOpen->setIcon(icon(QStyle::SP_DialogOpenButton));
+    ActSave = NewAction("ActSave", QStringLiteral("保存..."), QStringLiteral("保存测试数据文件"));
+    ActSave->setIcon(icon(QStyle::SP_DialogSaveButton));
+    ActSaveAs = NewAction("ActSaveAs", QStringLiteral("另存..."), QStringLiteral("保存测试数据至另一文件"));
+    ActPageSet = NewAction("ActPageSet", QStringLiteral("页面设置..."), QStringLiteral("打印页面设置"));
+    ActPrintView = NewAction("ActPrintView", QStringLiteral("打印预览..."), QStringLiteral("预览测试报告"));
+    ActPrintView->setIcon(icon(QStyle::SP_FileDialogContentsView));
+    ActPrint = NewAction("ActPrint", QStringLiteral("打印"), QStringLiteral("打印测试报告"));
+    ActPrint->setIcon(icon(QStyle::SP_DriveFDIcon));
+    ActExportWord = NewAction("ActExportWord", QStringLiteral("Word格式..."), QStringLiteral("导出为Word形式"));
+    ActExportExcel = NewAction("ActExportExcel", QStringLiteral("Excel格式..."), QStringLiteral("导出为Excel形式"));
+    ActExportTxt = NewAction("ActExportTxt", QStringLiteral("文本格式..."), QStringLiteral("导出为文本形式"));
+    ActUpTestRecord = NewAction("ActUpTestRecord", QStringLiteral("上传测试记录..."), {});
+    ActUpSwitchType = NewAction("ActUpSwitchType", QStringLiteral("上传开关型号..."), {});
+    ActDownSwitchType = NewAction("ActDownSwitchType", QStringLiteral("下传开关型号..."), {});
+    ActDeleteSwitchType = NewAction("ActDeleteSwitchType", QStringLiteral("删除开关型号..."), {});
+    ActExit = NewAction("ActExit", QStringLiteral("系统退出"), {});
+    ActUserInfo = NewAction("ActUserInfo", QStringLiteral("用户信息"), {});
+    ActUserInfo->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    ActTestMode = NewAction("ActTestMode", QStringLiteral("测量模式"), {});
+    ActVoltageMode = NewAction("ActVoltageMode", QStringLiteral("测速选型"), {});
+    ActCloseOpen = NewAction("ActCloseOpen", QStringLiteral("合分操作"), {});
+    ActSourceCtrl = NewAction("ActSourceCtrl", QStringLiteral("电源操控"), {});
+    ActTrigCtrl = NewAction("ActTrigCtrl", QStringLiteral("同步触发"), {});
+    ActVoltage = NewAction("ActVoltage", QStringLiteral("动作电压"), {});
+    ActParamDisplay = NewAction("ActParamDisplay", QStringLiteral("参数显示"), {});
+    ActTest = NewAction("ActTest", QStringLiteral("测试..."), QStringLiteral("测试"));
+    ActTest->setIcon(icon(QStyle::SP_MediaPlay));
+    ActPara = NewAction("ActPara", QStringLiteral("波形图"), QStringLiteral("显示波形图"));
+    ActPara->setIcon(icon(QStyle::SP_ComputerIcon));
+    ActDataTable = NewAction("ActDataTable", QStringLiteral("数据表"), QStringLiteral("显示数据表"));
+    ActDataTable->setIcon(icon(QStyle::SP_FileDialogListView));
+    ActCoordinate = NewAction("ActCoordinate", QStringLiteral("栅格线"), QStringLiteral("曲线图栅格线"));
+    ActCoordinate->setIcon(icon(QStyle::SP_TitleBarNormalButton));
+    ActKeyBoard = NewAction("ActKeyBoard", QStringLiteral("软键盘..."), QStringLiteral("打开软键盘"));
+    ActKeyBoard->setIcon(icon(QStyle::SP_DesktopIcon));
+    ActLed = NewAction("ActLed", QStringLiteral("液晶屏设置(&S)..."), QStringLiteral("液晶屏设置"));
+    ActVoltageCheck = NewAction("ActVoltageCheck", QStringLiteral("电压校准(&V)..."), QStringLiteral("电压校准"));
+    ActComm = NewAction("ActComm", QStringLiteral("通讯设置(&C)..."), QStringLiteral("通讯设置"));
+    ActPrintAdjust = NewAction("ActPrintAdjust", QStringLiteral("偏移量(&A)..."), QStringLiteral("打印机偏移量设置。"));
+    ActPassword = NewAction("ActPassword", QStringLiteral("密码保护(&P)..."), QStringLiteral("密码保护"));
+    ActHelp = NewAction("ActHelp", QStringLiteral("帮助"), QStringLiteral("显示帮助"));
+    ActAbout = NewAction("ActAbout", QStringLiteral("关于..."), {});
+    ActCalculate = NewAction("ActCalculate", QStringLiteral("计算器..."), QStringLiteral("打开计算器"));
+    ActCalculate->setIcon(icon(QStyle::SP_DialogApplyButton));
+
+    for (QAction* toggle : {ActPara, ActDataTable, ActCoordinate, ActKeyBoard}) toggle->setCheckable(true);
+
+    FCommandActions = {
+        {TMainCommand::PageSet, ActPageSet},
+        {TMainCommand::PrintView, ActPrintView},
+        {TMainCommand::Print, ActPrint},
+        {TMainCommand::ExportWord, ActExportWord},
+        {TMainCommand::ExportExcel, ActExportExcel},
+        {TMainCommand::ExportTxt, ActExportTxt},
+        {TMainCommand::UpTestRecord, ActUpTestRecord},
+        {TMainCommand::UpSwitchType, ActUpSwitchType},
+        {TMainCommand::DownSwitchType, ActDownSwitchType},
+        {TMainCommand::DeleteSwitchType, ActDeleteSwitchType},
+        {TMainCommand::Test, ActTest},
+        {TMainCommand::Led, ActLed},
+        {TMainCommand::VoltageCheck, ActVoltageCheck},
+        {TMainCommand::Comm, ActComm},
+        {TMainCommand::PrintAdjust, ActPrintAdjust},
+        {TMainCommand::Password, ActPassword},
+    };
+    for (const auto& [command, action] : FCommandActions) {
+        if (command == TMainCommand::UpTestRecord) continue;
+        connect(action, &QAction::triggered, this, [this, command = command] { RunCommand(command); });
+    }
+    connect(ActUpTestRecord, &QAction::triggered, this, [this] { ActUpTestRecordExecute(); });
+
+    const QAction* setUpPages[] = {ActUserInfo,   ActTestMode, ActVoltageMode, ActCloseOpen,
+                                   ActSourceCtrl, ActTrigCtrl, ActVoltage,     ActParamDisplay};
+    for (int page = 0; page < 8; ++page)
+        connect(setUpPages[page], &QAction::triggered, this, [this, page] { SetUpPageExecute(page); });
+
+    connect(ActNew, &QAction::triggered, this, [this] { ActNewExecute(); });
+    connect(ActExit, &QAction::triggered, this, &QWidget::close);
+    connect(ActPara, &QAction::triggered, this, [this] { ActParaExecute(); });
+    connect(ActDataTable, &QAction::triggered, this, [this] { ActDataTableExecute(); });
+    connect(ActHelp, &QAction::triggered, this, [this] { ActHelpExecute(); });
+    connect(ActAbout, &QAction::triggered, this, [this] { ActAboutExecute(); });
+    connect(ActCalculate, &QAction::triggered, this, [this] { ActCalculateExecute(); });
+    ActCalculate->setEnabled(!FindCalculator().isEmpty());
+}
+
+void TFrmMain::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    file->addActions({ActNew, ActOpen, ActSave, ActSaveAs});
+    file->addSeparator();
+    file->addActions({ActPageSet, ActPrintView, ActPrint});
+    QMenu* exports = file->addMenu(QStringLiteral("导出报表"));
+    exports->addActions({ActExportWord, ActExportExcel, ActExportTxt});
+    file->addSeparator();
+    OldFiles1 = file->addMenu(QStringLiteral("最近打开文件"));
+    OldFiles1->setObjectName(QStringLiteral("OldFiles1"));
+    OldFiles1->menuAction()->setVisible(false);
+    file->addSeparator();
+    file->addAction(ActExit);
+
+    QMenu* setUp = bar->addMenu(QStringLiteral("设置(&S)"));
+    setUp->addActions({ActUserInfo, ActTestMode, ActVoltageMode, ActCloseOpen, ActSourceCtrl, ActTrigCtrl,
+                       ActVoltage, ActParamDisplay});
+
+    QMenu* test = bar->addMenu(QStringLiteral("测试(&T)"));
+    test->addAction(ActTest);
+    test->addSeparator();
+    test->addActions({ActUpTestRecord, ActUpSwitchType, ActDownSwitchType, ActDeleteSwitchType});
+
+    QMenu* view = bar->addMenu(QStringLiteral("查看(&Q)"));
+    view->addActions({ActPara, ActDataTable, ActCoordinate});
+
+    QMenu* system = bar->addMenu(QStringLiteral("系统(&S)"));
+    system->addActions({ActLed, ActVoltageCheck, ActComm, ActPrintAdjust, ActPassword});
+
+    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    help->addActions({ActHelp, ActAbout});
+}
+
+void TFrmMain::CreateToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->addActions({ActNew, ActOpen, ActSave, ActPrintView, ActPrint, ActUserInfo, ActTest, ActPara,
+                          ActDataTable, ActCoordinate, ActCalculate, ActKeyBoard});
+}
+
+void TFrmMain::CreatePages()
+{
+    FNanBook = new QStackedWidget(this);
+    FNanBook->setObjectName(QStringLiteral("NanBook"));
+    FHexMemo = new QPlainTextEdit(FNanBook);
+    FHexMemo->setObjectName(QStringLiteral("Default"));
+    FHexMemo->setReadOnly(true);
+    FChartPage = new QWidget(FNanBook);
+    FChartPage->setObjectName(QStringLiteral("pPara"));
+    FTable = new TResultTablePage(FNanBook);
+    FTable->setObjectName(QStringLiteral("pDataTable"));
+    FTable->BindModel(&FResults);
+    FChartPage->installEventFilter(this);
+    FNanBook->addWidget(FHexMemo);
+    FNanBook->addWidget(FChartPage);
+    FNanBook->addWidget(FTable);
+    setCentralWidget(FNanBook);
+}
+
+void TFrmMain::FormCreate()
+{
+    gFormShown = 0;
+    ArrangeResultColumns();
+    UpdateFileActions();
+    UpdateCaption();
+    ClearResultFields();
+    ActParaExecute();
+    ClearTestData();
+    FStatusPanel->SetText(QString::fromUtf8(kNotLinkedText));
+    ActOpen->setEnabled(false);
+    RefreshCommandActions();
+}
+
+void TFrmMain::FormDestroy() {}
+
+void TFrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    gFormShown = 1;
+    ArrangeControls();
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every change of the pages' size re-lays their controls once the window has been shown.
+    if (watched == FChartPage && event->type() == QEvent::Resize && gFormShown == 1) ArrangeControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    // A measurement may not be repeatable: offer to keep it before the window goes.
+    AskSaveCurrentData();
+    event->accept();
+}
+
+void TFrmMain::InstallCommand(TMainCommand command, std::function<void()> handler)
+{
+    FCommands[command] = std::move(handler);
+    RefreshCommandActions();
+}
+
+void TFrmMain::InstallSetUpDialog(std::function<void(int page)> showPage)
+{
+    FSetUpDialog = std::move(showPage);
+    RefreshCommandActions();
+}
+
+void TFrmMain::InstallLoginCheck(std::function<bool()> checkLogin)
+{
+    FCheckLogin = std::move(checkLogin);
+    RefreshCommandActions();
+}
+
+void TFrmMain::RefreshCommandActions()
+{
+    for (const auto& [command, action] : FCommandActions) {
+        bool installed = FCommands.count(command) != 0;
+        const bool guarded = command == TMainCommand::Led || command == TMainCommand::VoltageCheck ||
+                             command == TMainCommand::Comm || command == TMainCommand::PrintAdjust;
+        if (guarded && !FCheckLogin) installed = false;
+        action->setEnabled(installed);
+    }
+    for (QAction* page : {ActUserInfo, ActTestMode, ActVoltageMode, ActCloseOpen, ActSourceCtrl, ActTrigCtrl,
+                          ActVoltage, ActParamDisplay})
+        page->setEnabled(static_cast<bool>(FSetUpDialog));
+    UpdateFileActions();
+    EnableTestActions();
+}
+
+void TFrmMain::RunCommand(TMainCommand command)
+{
+    auto it = FCommands.find(command);
+    if (it == FCommands.end()) return;
+    const bool guarded = command == TMainCommand::Led || command == TMainCommand::VoltageCheck ||
+                         command == TMainCommand::Comm || command == TMainCommand::PrintAdjust;
+    if (guarded && !(FCheckLogin && FCheckLogin())) return;
+    it->second();
+}
+
+void TFrmMain::EnableTestActions()
+{
+    ActTest->setEnabled(FPortOpen && FCommands.count(TMainCommand::Test) != 0);
+}
+
+void TFrmMain::SetUpPageExecute(int page)
+{
+    if (!FSetUpDialog) return;
+    FSetUpDialog(page);
+    ArrangeResultColumns();
+    if (gDataValid == 1) {
+        ClearResultFields();
+        ShowTestInfo();
+    }
+}
+
+void TFrmMain::ActNewExecute()
+{
+    AskSaveCurrentData();
+    if (FSetUpDialog) FSetUpDialog(0);
+    gDataSaved = 0;
+    gDataValid = 0;
+    ArrangeResultColumns();
+    UpdateFileActions();
+    UpdateCaption();
+    ClearTestData();
+    ClearResultFields();
+}
+
+void TFrmMain::ActUpTestRecordExecute()
+{
+    auto it = FCommands.find(TMainCommand::UpTestRecord);
+    if (it == FCommands.end()) return;
+    gDataSaved = 0;
+    gDataValid = 0;
+    ArrangeResultColumns();
+    UpdateFileActions();
+    UpdateCaption();
+    ClearTestData();
+    ClearResultFields();
+    it->second();
+}
+
+void TFrmMain::ActParaExecute()
+{
+    ActPara->setChecked(true);
+    ActDataTable->setChecked(false);
+    FNanBook->setCurrentIndex(kPagePara);
+}
+
+void TFrmMain::ActDataTableExecute()
+{
+    ActDataTable->setChecked(true);
+    ActPara->setChecked(false);
+    FNanBook->setCurrentIndex(kPageDataTable);
+}
+
+void TFrmMain::ActAboutExecute()
+{
+    auto* about = new TFrmAbout(this);
+    about->exec();
+}
+
+void TFrmMain::ActHelpExecute()
+{
+    // A missing help file is not reported, as before.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/帮助.doc")));
+}
+
+void TFrmMain::ActCalculateExecute()
+{
+    const QString calculator = FindCalculator();
+    if (!calculator.isEmpty()) QProcess::startDetached(calculator, {});
+}
+
+void TFrmMain::ArrangeResultColumns() { FTable->ArrangeResultColumns(gTestParam); }
+
+void TFrmMain::ClearResultFields()
+{
+    for (const std::string& name : FTable->Names()) FResults.ClearText(name);
+    FTable->ShowModel();
+}
+
+void TFrmMain::ShowTestInfo() {}
+
+void TFrmMain::ClearTestData()
+{
+    gVoltData.clear();
+    gCurrData.clear();
+    gTravelData.clear();
+    for (int k = 1; k <= kBreakCount; ++k) gChanData[k].clear();
+    gCursorPlaced = 0;
+}
+
+void TFrmMain::UpdateFileActions()
+{
+    ActSave->setEnabled(gDataValid == 1 && gDataSaved == 0);
+    ActSaveAs->setEnabled(gDataValid == 1);
+    for (TMainCommand command : {TMainCommand::PageSet, TMainCommand::PrintView, TMainCommand::Print})
+        FCommandActions.at(command)->setEnabled(gDataValid == 1 && FCommands.count(command) != 0);
+}
+
+void TFrmMain::UpdateCaption()
+{
+    if (gDataValid == 1 && gDataSaved == 0) gTestFileName = "未保存数据";
+    setWindowTitle(QStringLiteral("TavmeterV1.2 - ") + QString::fromStdString(gTestFileName));
+}
+
+void TFrmMain::ArrangeControls() { FTable->ArrangeControls(FChartPage->height(), FChartPage->width()); }
+
+void TFrmMain::AskSaveCurrentData() {}

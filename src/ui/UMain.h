@@ -1,10 +1,118 @@
 #pragma once
+// The program's one main window: menus, tool bar and the actions every command runs through, the
+// status panel with the link state, and the notebook of hex dumps, chart and result table.
 
 #include <QMainWindow>
 
-// The program's one main window.
+#include <functional>
+#include <map>
+
+#include "analysis/TResultModel.h"
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class TResultTablePage;
+class TStatusPanel;
+
+// Commands whose windows live in other parts of the program (dialogs, reports). Each action stays
+// disabled until its handler is installed, so none pretends to work.
+enum class TMainCommand {
+    PageSet, PrintView, Print, ExportWord, ExportExcel, ExportTxt,
+    UpTestRecord, UpSwitchType, DownSwitchType, DeleteSwitchType, Test,
+    Led, VoltageCheck, Comm, PrintAdjust, Password,
+};
+
+// What a file dialog is asked for; the answer is the chosen file, empty when cancelled.
+struct TFileDialogSpec {
+    bool save = false;
+    QString title;
+    QString folder;
+    QString defaultSuffix;
+    QString filter;
+};
+using TFileChooser = std::function<QString(const TFileDialogSpec&)>;
+
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Hooks for the windows of other parts. The set-up dialog gets the page to show (0..7).
+    void InstallCommand(TMainCommand command, std::function<void()> handler);
+    void InstallSetUpDialog(std::function<void(int page)> showPage);
+    // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
+    void InstallLoginCheck(std::function<bool()> checkLogin);
+    void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }
+
+    // Steps other parts call (the test run, the record upload, the set-up dialog).
+    void ArrangeResultColumns();
+    void ClearResultFields();
+    void ShowTestInfo();
+    void ClearTestData();
+    void UpdateFileActions();
+    void UpdateCaption();
+    void ArrangeControls();
+    void EnableTestActions();
+    void AskSaveCurrentData();
+
+    TResultModel& Results() { return FResults; }
+    TResultTablePage* ResultTable() const { return FTable; }
+    TStatusPanel* StatusPanel() const { return FStatusPanel; }
+    QStackedWidget* NanBook() const { return FNanBook; }
+    QPlainTextEdit* HexMemo() const { return FHexMemo; }
+
+    // The actions, by the names of the form.
+    QAction *ActNew, *ActOpen, *ActSave, *ActSaveAs, *ActPageSet, *ActPrintView, *ActPrint, *ActExportWord,
+        *ActExportExcel, *ActExportTxt, *ActUpTestRecord, *ActUpSwitchType, *ActDownSwitchType,
+        *ActDeleteSwitchType, *ActExit, *ActUserInfo, *ActTestMode, *ActVoltageMode, *ActCloseOpen,
+        *ActSourceCtrl, *ActTrigCtrl, *ActVoltage, *ActParamDisplay, *ActTest, *ActPara, *ActDataTable,
+        *ActCoordinate, *ActKeyBoard, *ActLed, *ActVoltageCheck, *ActComm, *ActPrintAdjust, *ActPassword,
+        *ActHelp, *ActAbout, *ActCalculate;
+    QMenu* OldFiles1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* NewAction(const char* name, const QString& caption, const QString& hint);
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePages();
+    void FormCreate();
+    void FormDestroy();
+    void RefreshCommandActions();
+    void RunCommand(TMainCommand command);
+    void SetUpPageExecute(int page);
+
+    void ActNewExecute();
+    void ActParaExecute();
+    void ActDataTableExecute();
+    void ActAboutExecute();
+    void ActHelpExecute();
+    void ActCalculateExecute();
+    void ActUpTestRecordExecute();
+
+    TResultModel FResults;
+    TResultTablePage* FTable = nullptr;
+    TStatusPanel* FStatusPanel = nullptr;
+    QStackedWidget* FNanBook = nullptr;
+    QPlainTextEdit* FHexMemo = nullptr;
+    QWidget* FChartPage = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    std::map<TMainCommand, QAction*> FCommandActions;
+    std::map<TMainCommand, std::function<void()>> FCommands;
+    std::function<void(int)> FSetUpDialog;
+    std::function<bool()> FCheckLogin;
+    TFileChooser FChooseFile;
+    bool FPortOpen = false;
 };
+
+extern TFrmMain* FrmMain;
