@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -21,7 +22,12 @@
 #include "UAbout.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
+#include "core/Password.h"
+#include "core/ProgramFolder.h"
+#include "core/RecentFiles.h"
+#include "core/Settings.h"
 #include "core/UDataCenter.h"
+#include "platform/SoftKeyboard.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -38,6 +44,9 @@ QString FindCalculator()
     }
     return {};
 }
+
+// The scrambled password is taken back as a zero-ended text.
+std::string UpToFirstZero(const std::string& text) { return text.substr(0, text.find('\0')); }
 
 QString DefaultChooseFile(QWidget* parent, const TFileDialogSpec& spec)
 {
@@ -174,6 +183,10 @@ void TFrmMain::CreateActions()
         connect(setUpPages[page], &QAction::triggered, this, [this, page] { SetUpPageExecute(page); });
 
     connect(ActNew, &QAction::triggered, this, [this] { ActNewExecute(); });
+    connect(ActOpen, &QAction::triggered, this, [this] { ActOpenExecute(); });
+    connect(ActSave, &QAction::triggered, this, [this] { ActSaveExecute(); });
+    connect(ActSaveAs, &QAction::triggered, this, [this] { ActSaveAsExecute(); });
+    connect(ActKeyBoard, &QAction::triggered, this, [this] { ActKeyBoardExecute(); });
     connect(ActExit, &QAction::triggered, this, &QWidget::close);
     connect(ActPara, &QAction::triggered, this, [this] { ActParaExecute(); });
     connect(ActDataTable, &QAction::triggered, this, [this] { ActDataTableExecute(); });
@@ -181,6 +194,12 @@ void TFrmMain::CreateActions()
     connect(ActAbout, &QAction::triggered, this, [this] { ActAboutExecute(); });
     connect(ActCalculate, &QAction::triggered, this, [this] { ActCalculateExecute(); });
     ActCalculate->setEnabled(!FindCalculator().isEmpty());
+    SetSoftKeyboardHook([](bool show, void*) {
+        if (show)
+            QGuiApplication::inputMethod()->show();
+        else
+            QGuiApplication::inputMethod()->hide();
+    });
 }
 
 void TFrmMain::CreateMenus()
@@ -241,6 +260,11 @@ void TFrmMain::CreatePages()
     FTable->setObjectName(QStringLiteral("pDataTable"));
     FTable->BindModel(&FResults);
     FChartPage->installEventFilter(this);
+    for (const std::string& name : FTable->Names()) {
+        QWidget* edit = name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name));
+        edit->setProperty("softKeyboard", true);
+        edit->installEventFilter(this);
+    }
     FNanBook->addWidget(FHexMemo);
     FNanBook->addWidget(FChartPage);
     FNanBook->addWidget(FTable);
@@ -249,19 +273,43 @@ void TFrmMain::CreatePages()
 
 void TFrmMain::FormCreate()
 {
+    std::string password;
+    RegStringValue(kPasswordKey, kPasswordValue, password, false);
+    if (password.empty()) {
+        password = kDefaultPassword;
+    } else {
+        DecodePassword(password, static_cast<int>(password.size()));
+        password = UpToFirstZero(password);
+    }
+    gPassword = password;
     gFormShown = 0;
+    LoadSettings();
+    LoadRecentFiles();
+    NewTest();
     ArrangeResultColumns();
     UpdateFileActions();
     UpdateCaption();
     ClearResultFields();
     ActParaExecute();
+    gCursorIndex = 0;
     ClearTestData();
     FStatusPanel->SetText(QString::fromUtf8(kNotLinkedText));
-    ActOpen->setEnabled(false);
     RefreshCommandActions();
 }
 
-void TFrmMain::FormDestroy() {}
+void TFrmMain::FormDestroy()
+{
+    SaveSettings();
+    SaveRecentFiles();
+    std::string password = gPassword;
+    EncodePassword(password, static_cast<int>(password.size()));
+    password = UpToFirstZero(password);
+    RegStringValue(kPasswordKey, kPasswordValue, password, true);
+    for (TByteBuffer* buffer : {&gVoltData, &gCurrData, &gTravelData, &gRecordData, &gChanState, &gSwitchReply,
+                                &gTouchReply})
+        TByteBuffer().swap(*buffer);
+    for (TByteBuffer& buffer : gChanData) TByteBuffer().swap(buffer);
+}
 
 void TFrmMain::showEvent(QShowEvent* event)
 {
@@ -274,13 +322,20 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // Every change of the pages' size re-lays their controls once the window has been shown.
     if (watched == FChartPage && event->type() == QEvent::Resize && gFormShown == 1) ArrangeControls();
+    // A click into a text edit shows or hides the soft keyboard as the keyboard button says.
+    if (event->type() == QEvent::MouseButtonPress && watched->property("softKeyboard").toBool())
+        SetSoftKeyboard(gSoftKeyboard == 1, watched);
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
-    // A measurement may not be repeatable: offer to keep it before the window goes.
-    AskSaveCurrentData();
+    // A measurement may not be repeatable: offer to keep it before the window goes, and stay open when
+    // the operator wanted it kept but the save did not happen.
+    if (AskSaveCurrentData() && gDataSaved == 0) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -371,6 +426,13 @@ void TFrmMain::ActUpTestRecordExecute()
     it->second();
 }
 
+void TFrmMain::ActKeyBoardExecute()
+{
+    gSoftKeyboard = static_cast<std::uint8_t>(1 - gSoftKeyboard);
+    ActKeyBoard->setChecked(gSoftKeyboard == 1);
+    SetSoftKeyboard(gSoftKeyboard == 1, this);
+}
+
 void TFrmMain::ActParaExecute()
 {
     ActPara->setChecked(true);
@@ -394,7 +456,7 @@ void TFrmMain::ActAboutExecute()
 void TFrmMain::ActHelpExecute()
 {
     // A missing help file is not reported, as before.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/帮助.doc")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(ProgramFolder()) + QStringLiteral("帮助.doc")));
 }
 
 void TFrmMain::ActCalculateExecute()
@@ -411,7 +473,6 @@ void TFrmMain::ClearResultFields()
     FTable->ShowModel();
 }
 
-void TFrmMain::ShowTestInfo() {}
 
 void TFrmMain::ClearTestData()
 {
@@ -430,12 +491,5 @@ void TFrmMain::UpdateFileActions()
         FCommandActions.at(command)->setEnabled(gDataValid == 1 && FCommands.count(command) != 0);
 }
 
-void TFrmMain::UpdateCaption()
-{
-    if (gDataValid == 1 && gDataSaved == 0) gTestFileName = "未保存数据";
-    setWindowTitle(QStringLiteral("TavmeterV1.2 - ") + QString::fromStdString(gTestFileName));
-}
 
 void TFrmMain::ArrangeControls() { FTable->ArrangeControls(FChartPage->height(), FChartPage->width()); }
-
-void TFrmMain::AskSaveCurrentData() {}

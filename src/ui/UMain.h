@@ -48,6 +48,8 @@ public:
     // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
     void InstallLoginCheck(std::function<bool()> checkLogin);
     void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }
+    // The text export every save writes first (into the folder "Data").
+    void InstallSaveExport(std::function<void()> writeTextExport) { FSaveExport = std::move(writeTextExport); }
 
     // Steps other parts call (the test run, the record upload, the set-up dialog).
     void ArrangeResultColumns();
@@ -58,7 +60,16 @@ public:
     void UpdateCaption();
     void ArrangeControls();
     void EnableTestActions();
-    void AskSaveCurrentData();
+    // Offers to save a test that is in memory and in no file; true when the operator said Yes.
+    bool AskSaveCurrentData();
+    // Copies the header edits into the settings record; false at the first text too long.
+    bool GatherTestInfo();
+
+    // Test files: the commands of the file menu and of the recent-files entries.
+    void ActSaveExecute();
+    void ActSaveAsExecute();
+    void ActOpenExecute();
+    void OpenHistroyFileClick(const QString& fileName);
 
     TResultModel& Results() { return FResults; }
     TResultTablePage* ResultTable() const { return FTable; }
@@ -92,6 +103,11 @@ private:
     void RunCommand(TMainCommand command);
     void SetUpPageExecute(int page);
 
+    void LoadRecentFiles();
+    void SaveTest(bool saveAs);
+    bool LoadTest(const QString& fileName);
+    QString TestFolder() const;
+    void ActKeyBoardExecute();
     void ActNewExecute();
     void ActParaExecute();
     void ActDataTableExecute();
@@ -112,6 +128,7 @@ private:
     std::function<void(int)> FSetUpDialog;
     std::function<bool()> FCheckLogin;
     TFileChooser FChooseFile;
+    std::function<void()> FSaveExport;
     bool FPortOpen = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "UiFixture.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
@@ -15,8 +16,20 @@
 
 class MainWindowTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<TUiTestFolder> folder;
+    std::unique_ptr<TMessageRecorder> recorder;
+
 private slots:
-    void init() { ResetSharedState(); }
+    void init()
+    {
+        folder = std::make_unique<TUiTestFolder>();
+        recorder = std::make_unique<TMessageRecorder>();
+    }
+    void cleanup()
+    {
+        recorder.reset();
+        folder.reset();
+    }
 
     void everyActionHasItsCaptionAndHint_data()
     {
