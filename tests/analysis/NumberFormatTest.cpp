@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "analysis/NumberFormat.h"
 
 struct FixedCase {
@@ -7,6 +9,8 @@ struct FixedCase {
     int decimals;
     const char* text;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.value << " with " << c.decimals << " decimals"; }
 
 class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
 
