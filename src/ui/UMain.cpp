@@ -22,6 +22,7 @@
 #include "UAbout.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
+#include "analysis/ResultDisplay.h"
 #include "core/Password.h"
 #include "core/ProgramFolder.h"
 #include "core/RecentFiles.h"
@@ -395,6 +396,7 @@ void TFrmMain::SetUpPageExecute(int page)
     ArrangeResultColumns();
     if (gDataValid == 1) {
         ClearResultFields();
+        CalculateAndShow();
         ShowTestInfo();
     }
 }
@@ -466,6 +468,12 @@ void TFrmMain::ActCalculateExecute()
 }
 
 void TFrmMain::ArrangeResultColumns() { FTable->ArrangeResultColumns(gTestParam); }
+
+void TFrmMain::CalculateAndShow()
+{
+    ::CalculateAndShow(FResults);
+    FTable->ShowModel();
+}
 
 void TFrmMain::ClearResultFields()
 {

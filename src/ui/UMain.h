@@ -60,6 +60,8 @@ public:
     void UpdateCaption();
     void ArrangeControls();
     void EnableTestActions();
+    // Computes every result of the test in memory into the table (after it was laid out and emptied).
+    void CalculateAndShow();
     // Offers to save a test that is in memory and in no file; true when the operator said Yes.
     bool AskSaveCurrentData();
     // Copies the header edits into the settings record; false at the first text too long.

@@ -202,6 +202,7 @@ bool TFrmMain::LoadTest(const QString& fileName)
     gDataValid = 1;
     gCursorIndex = 0;
     gTestFileName = FileNameOnly(fileName);
+    CalculateAndShow();
     ShowTestInfo();
     return true;
 }

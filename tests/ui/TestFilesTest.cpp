@@ -149,6 +149,14 @@ private slots:
         QCOMPARE(frm->ResultTable()->Edit("EdtDuanluType")->text(), QStringLiteral("ZN63A-12"));
         QCOMPARE(frm->ResultTable()->Edit("EdtTestDate")->text(), QStringLiteral("2026-12-12"));
         QCOMPARE(frm->ResultTable()->Edit("EdtActMode")->text(), QStringLiteral("合闸"));
+        // The fixture closes break k at sample 1400 + 7k with one bounce of 0.6 ms after 2 ms, on a
+        // coil voltage of raw 212.
+        const std::pair<const char*, const char*> results[] = {
+            {"gChanEdtG1", "140.7"}, {"gChanEdtG12", "148.4"}, {"gChanEdtTs1", "2.6"},
+            {"gChanEdtTc1", "1"},    {"EdtAx", "2.1"},         {"EdtVoltage", "219"},
+        };
+        for (const auto& [name, text] : results)
+            QCOMPARE(frm->ResultTable()->Edit(name)->text(), QString::fromUtf8(text));
         QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 西郊 #1.ruv"));
         QVERIFY(frm->ActSaveAs->isEnabled());
         QVERIFY(!frm->ActSave->isEnabled());

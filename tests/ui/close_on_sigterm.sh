@@ -12,6 +12,12 @@ export QT_QPA_PLATFORM=offscreen
 pid=$!
 # The program catches SIGTERM once its window is built: wait for that bit (15) in its caught mask.
 while :; do
+  # Until the fork has become the program, the mask is the shell's.
+  if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$work/$(basename "$program")" ]; then
+    kill -0 "$pid" 2>/dev/null || { echo "program ended early"; exit 1; }
+    sleep 0.05
+    continue
+  fi
   caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   [ -n "$caught" ] || { echo "program ended early"; exit 1; }
   (( (16#$caught >> 14) & 1 )) && break
