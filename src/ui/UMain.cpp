@@ -195,6 +195,7 @@ void TFrmMain::CreateActions()
     connect(ActAbout, &QAction::triggered, this, [this] { ActAboutExecute(); });
     connect(ActCalculate, &QAction::triggered, this, [this] { ActCalculateExecute(); });
     ActCalculate->setEnabled(!FindCalculator().isEmpty());
+    ActCoordinate->setEnabled(false);  // no chart on the page yet
     SetSoftKeyboardHook([](bool show, void*) {
         if (show)
             QGuiApplication::inputMethod()->show();
