@@ -1,0 +1,97 @@
+#pragma once
+// Lays curves into the shared sample buffers exactly as live frames leave them: code byte, header bytes,
+// the samples, and the byte sum of all that as the last byte. Curves are described as runs of levels,
+// which keeps the test cases readable ("closed from sample 1000", "travel ramps from 200 to 3000").
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "core/UDataCenter.h"
+
+namespace fixture {
+
+// One level held from sample From up to the next step (or the end of the curve).
+struct TStep {
+    std::int32_t From;
+    std::int32_t Level;
+};
+
+// N samples, level 0 before the first step.
+inline std::vector<std::int32_t> Steps(std::int32_t N, std::initializer_list<TStep> steps)
+{
+    std::vector<std::int32_t> v(static_cast<std::size_t>(N), 0);
+    for (const TStep& s : steps)
+        for (std::int32_t i = s.From; i < N; ++i)
+            if (i >= 0) v[static_cast<std::size_t>(i)] = s.Level;
+    return v;
+}
+
+// Straight line from (From, A) to (To, B), held at A before and at B after; N samples.
+inline std::vector<std::int32_t> Ramp(std::int32_t N, std::int32_t From, std::int32_t A, std::int32_t To,
+                                      std::int32_t B)
+{
+    std::vector<std::int32_t> v(static_cast<std::size_t>(N));
+    for (std::int32_t i = 0; i < N; ++i) {
+        if (i <= From) v[static_cast<std::size_t>(i)] = A;
+        else if (i >= To) v[static_cast<std::size_t>(i)] = B;
+        else v[static_cast<std::size_t>(i)] = A + static_cast<std::int32_t>(static_cast<std::int64_t>(B - A) * (i - From) / (To - From));
+    }
+    return v;
+}
+
+inline void AppendSum(TByteBuffer& frame)
+{
+    std::uint8_t sum = 0;
+    for (std::uint8_t b : frame) sum = static_cast<std::uint8_t>(sum + b);
+    frame.push_back(sum);
+}
+
+// 'F' / 'H' frame: code, two header bytes, one byte per sample, sum.
+inline TByteBuffer ByteFrame(std::uint8_t code, const std::vector<std::int32_t>& samples)
+{
+    TByteBuffer f{code, 0x00, 0x00};
+    for (std::int32_t s : samples) f.push_back(static_cast<std::uint8_t>(s));
+    AppendSum(f);
+    return f;
+}
+
+// 'J' frame: code, two header bytes, two bytes per sample (low first), sum.
+inline TByteBuffer TravelFrame(const std::vector<std::int32_t>& samples)
+{
+    TByteBuffer f{'J', 0x00, 0x00};
+    for (std::int32_t s : samples) {
+        f.push_back(static_cast<std::uint8_t>(s & 0xFF));
+        f.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
+    }
+    AppendSum(f);
+    return f;
+}
+
+// 'D' frame of break k (1..12): code, channel byte, two header bytes, one byte per sample, sum.
+inline TByteBuffer ContactFrame(int k, const std::vector<std::int32_t>& samples)
+{
+    TByteBuffer f{'D', static_cast<std::uint8_t>(k - 1), 0x00, 0x00};
+    for (std::int32_t s : samples) f.push_back(static_cast<std::uint8_t>(s));
+    AppendSum(f);
+    return f;
+}
+
+inline void SetVoltage(const std::vector<std::int32_t>& s) { gVoltData = ByteFrame('F', s); }
+inline void SetCurrent(const std::vector<std::int32_t>& s) { gCurrData = ByteFrame('H', s); }
+inline void SetTravel(const std::vector<std::int32_t>& s) { gTravelData = TravelFrame(s); }
+inline void SetContact(int k, const std::vector<std::int32_t>& s)
+{
+    gChanData[static_cast<std::size_t>(k)] = ContactFrame(k, s);
+}
+
+// A clean shared state with a test of TestTime tenths of a second (N = TestTime x 1000) and the end
+// margin the program sets for it.
+inline void NewRecord(std::uint8_t TestTime)
+{
+    ResetSharedState();
+    gTestParam.iM3TestTime = TestTime;
+    gDataEndMargin = TestTime <= 5 ? 5 : 14;
+}
+
+}  // namespace fixture
