@@ -63,11 +63,10 @@ std::int32_t ContactSample(std::int32_t Index, std::int32_t Channel)
     return SampleOrZero(FrameByte(gChanData[static_cast<std::size_t>(Channel)], static_cast<std::int64_t>(Index) + 4));
 }
 
-std::int32_t LastScanIndex()
-{
-    // The margin is 5 or 14; a negative one must not let a scan run past the record.
-    return SampleCount() - std::max<std::int32_t>(gDataEndMargin, 0);
-}
+// The margin is 5 or 14; a negative one must not let a scan run past the record.
+std::int32_t EndMargin() { return std::max<std::int32_t>(gDataEndMargin, 0); }
+
+std::int32_t LastScanIndex() { return SampleCount() - EndMargin(); }
 
 void SetTravelSample(std::int32_t Max, std::int32_t Sample, std::int32_t Index)
 {

@@ -29,7 +29,9 @@ std::int32_t CurrentSample(std::int32_t Index);
 // The coil-current byte as acquired (0 outside the samples).
 std::int32_t AcquiredCurrentSample(std::int32_t Index);
 
-// Last sample index the analysis scans: N - gDataEndMargin (it leaves the unsettled tail out).
+// Samples the analysis leaves out at the end of every curve (gDataEndMargin, never below 0), and the
+// last sample index it scans: N - EndMargin().
+std::int32_t EndMargin();
 std::int32_t LastScanIndex();
 
 // Writes Max - Sample into travel sample Index (turning the curve over). An index outside the samples

@@ -4,7 +4,9 @@
 // which keeps the test cases readable ("closed from sample 1000", "travel ramps from 200 to 3000").
 
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "core/UDataCenter.h"
@@ -27,15 +29,20 @@ inline std::vector<std::int32_t> Steps(std::int32_t N, std::initializer_list<TSt
     return v;
 }
 
-// Straight line from (From, A) to (To, B), held at A before and at B after; N samples.
-inline std::vector<std::int32_t> Ramp(std::int32_t N, std::int32_t From, std::int32_t A, std::int32_t To,
-                                      std::int32_t B)
+// Straight segments through the points (index ascending), held at the first value before the first
+// point and at the last value after the last; N samples. Values between points are truncated toward
+// the earlier point's value.
+inline std::vector<std::int32_t> Polyline(std::int32_t N, std::initializer_list<TStep> points)
 {
-    std::vector<std::int32_t> v(static_cast<std::size_t>(N));
-    for (std::int32_t i = 0; i < N; ++i) {
-        if (i <= From) v[static_cast<std::size_t>(i)] = A;
-        else if (i >= To) v[static_cast<std::size_t>(i)] = B;
-        else v[static_cast<std::size_t>(i)] = A + static_cast<std::int32_t>(static_cast<std::int64_t>(B - A) * (i - From) / (To - From));
+    std::vector<std::int32_t> v(static_cast<std::size_t>(N), points.size() ? points.begin()->Level : 0);
+    for (auto p = points.begin(); p != points.end(); ++p) {
+        const auto next = std::next(p);
+        const std::int32_t to = next == points.end() ? N : next->From;
+        for (std::int32_t i = std::max(p->From, 0); i < std::min(to, N); ++i) {
+            const std::int64_t rise = next == points.end() ? 0 : static_cast<std::int64_t>(next->Level) - p->Level;
+            const std::int64_t run = next == points.end() ? 1 : next->From - p->From;
+            v[static_cast<std::size_t>(i)] = p->Level + static_cast<std::int32_t>(rise * (i - p->From) / run);
+        }
     }
     return v;
 }
