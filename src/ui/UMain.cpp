@@ -16,10 +16,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "UAbout.h"
+#include "UChartPanel.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
 #include "analysis/ResultDisplay.h"
@@ -190,12 +192,12 @@ void TFrmMain::CreateActions()
     connect(ActKeyBoard, &QAction::triggered, this, [this] { ActKeyBoardExecute(); });
     connect(ActExit, &QAction::triggered, this, &QWidget::close);
     connect(ActPara, &QAction::triggered, this, [this] { ActParaExecute(); });
+    connect(ActCoordinate, &QAction::triggered, this, [this] { ActCoordinateExecute(); });
     connect(ActDataTable, &QAction::triggered, this, [this] { ActDataTableExecute(); });
     connect(ActHelp, &QAction::triggered, this, [this] { ActHelpExecute(); });
     connect(ActAbout, &QAction::triggered, this, [this] { ActAboutExecute(); });
     connect(ActCalculate, &QAction::triggered, this, [this] { ActCalculateExecute(); });
     ActCalculate->setEnabled(!FindCalculator().isEmpty());
-    ActCoordinate->setEnabled(false);  // no chart on the page yet
     SetSoftKeyboardHook([](bool show, void*) {
         if (show)
             QGuiApplication::inputMethod()->show();
@@ -256,19 +258,19 @@ void TFrmMain::CreatePages()
     FHexMemo = new QPlainTextEdit(FNanBook);
     FHexMemo->setObjectName(QStringLiteral("Default"));
     FHexMemo->setReadOnly(true);
-    FChartPage = new QWidget(FNanBook);
-    FChartPage->setObjectName(QStringLiteral("pPara"));
+    FChart = new TChartPanel(FNanBook);
+    FChart->setObjectName(QStringLiteral("pPara"));
     FTable = new TResultTablePage(FNanBook);
     FTable->setObjectName(QStringLiteral("pDataTable"));
     FTable->BindModel(&FResults);
-    FChartPage->installEventFilter(this);
+    FChart->installEventFilter(this);
     for (const std::string& name : FTable->Names()) {
         QWidget* edit = name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name));
         edit->setProperty("softKeyboard", true);
         edit->installEventFilter(this);
     }
     FNanBook->addWidget(FHexMemo);
-    FNanBook->addWidget(FChartPage);
+    FNanBook->addWidget(FChart);
     FNanBook->addWidget(FTable);
     setCentralWidget(FNanBook);
 }
@@ -293,6 +295,7 @@ void TFrmMain::FormCreate()
     UpdateCaption();
     ClearResultFields();
     ActParaExecute();
+    ActCoordinate->setChecked(FChart->GridVisible());
     gCursorIndex = 0;
     ClearTestData();
     FStatusPanel->SetText(QString::fromUtf8(kNotLinkedText));
@@ -323,7 +326,7 @@ void TFrmMain::showEvent(QShowEvent* event)
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // Every change of the pages' size re-lays their controls once the window has been shown.
-    if (watched == FChartPage && event->type() == QEvent::Resize && gFormShown == 1) ArrangeControls();
+    if (watched == FChart && event->type() == QEvent::Resize && gFormShown == 1) ArrangeControls();
     // A click into a text edit shows or hides the soft keyboard as the keyboard button says.
     if (event->type() == QEvent::MouseButtonPress && watched->property("softKeyboard").toBool())
         SetSoftKeyboard(gSoftKeyboard == 1, watched);
@@ -398,6 +401,7 @@ void TFrmMain::SetUpPageExecute(int page)
     if (gDataValid == 1) {
         ClearResultFields();
         CalculateAndShow();
+        DrawChart();
         ShowTestInfo();
     }
 }
@@ -443,6 +447,13 @@ void TFrmMain::ActParaExecute()
     FNanBook->setCurrentIndex(kPagePara);
 }
 
+void TFrmMain::ActCoordinateExecute()
+{
+    const bool grid = !FChart->GridVisible();
+    FChart->SetGridVisible(grid);
+    ActCoordinate->setChecked(grid);
+}
+
 void TFrmMain::ActDataTableExecute()
 {
     ActDataTable->setChecked(true);
@@ -468,7 +479,13 @@ void TFrmMain::ActCalculateExecute()
     if (!calculator.isEmpty()) QProcess::startDetached(calculator, {});
 }
 
-void TFrmMain::ArrangeResultColumns() { FTable->ArrangeResultColumns(gTestParam); }
+void TFrmMain::ArrangeResultColumns()
+{
+    FTable->ArrangeResultColumns(gTestParam);
+    for (int k = 1; k <= kBreakCount; ++k) FChart->gChanSB[k]->setEnabled(gTestParam.TimeDisplay(k) == 1);
+}
+
+void TFrmMain::DrawChart() { FChart->DrawChart(); }
 
 void TFrmMain::CalculateAndShow()
 {
@@ -490,6 +507,7 @@ void TFrmMain::ClearTestData()
     gTravelData.clear();
     for (int k = 1; k <= kBreakCount; ++k) gChanData[k].clear();
     gCursorPlaced = 0;
+    FChart->ClearChart();
 }
 
 void TFrmMain::UpdateFileActions()
@@ -501,4 +519,4 @@ void TFrmMain::UpdateFileActions()
 }
 
 
-void TFrmMain::ArrangeControls() { FTable->ArrangeControls(FChartPage->height(), FChartPage->width()); }
+void TFrmMain::ArrangeControls() { FTable->ArrangeControls(FChart->MyChart->height(), FChart->width()); }

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
+class TChartPanel;
 class TResultTablePage;
 class TStatusPanel;
 
@@ -62,6 +63,7 @@ public:
     void EnableTestActions();
     // Computes every result of the test in memory into the table (after it was laid out and emptied).
     void CalculateAndShow();
+    void DrawChart();
     // Offers to save a test that is in memory and in no file; true when the operator said Yes.
     bool AskSaveCurrentData();
     // Copies the header edits into the settings record; false at the first text too long.
@@ -75,6 +77,7 @@ public:
 
     TResultModel& Results() { return FResults; }
     TResultTablePage* ResultTable() const { return FTable; }
+    TChartPanel* ChartPanel() const { return FChart; }
     TStatusPanel* StatusPanel() const { return FStatusPanel; }
     QStackedWidget* NanBook() const { return FNanBook; }
     QPlainTextEdit* HexMemo() const { return FHexMemo; }
@@ -112,6 +115,7 @@ private:
     void ActKeyBoardExecute();
     void ActNewExecute();
     void ActParaExecute();
+    void ActCoordinateExecute();
     void ActDataTableExecute();
     void ActAboutExecute();
     void ActHelpExecute();
@@ -123,7 +127,7 @@ private:
     TStatusPanel* FStatusPanel = nullptr;
     QStackedWidget* FNanBook = nullptr;
     QPlainTextEdit* FHexMemo = nullptr;
-    QWidget* FChartPage = nullptr;
+    TChartPanel* FChart = nullptr;  // the page "pPara"
     QToolBar* ToolBar1 = nullptr;
     std::map<TMainCommand, QAction*> FCommandActions;
     std::map<TMainCommand, std::function<void()>> FCommands;

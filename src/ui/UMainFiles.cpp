@@ -203,6 +203,7 @@ bool TFrmMain::LoadTest(const QString& fileName)
     gCursorIndex = 0;
     gTestFileName = FileNameOnly(fileName);
     CalculateAndShow();
+    DrawChart();
     ShowTestInfo();
     return true;
 }

@@ -6,10 +6,12 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "UiFixture.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
+#include "ui/UChartPanel.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
 #include "ui/UStatusPanel.h"
@@ -172,6 +174,31 @@ private slots:
         frm.ActPara->trigger();  // pressing the down button again keeps it down
         QVERIFY(frm.ActPara->isChecked());
         QCOMPARE(frm.NanBook()->currentWidget()->objectName(), QStringLiteral("pPara"));
+    }
+
+    void gridActionTogglesBothAxesAndItsButton()
+    {
+        TFrmMain frm;
+        const bool before = frm.ChartPanel()->GridVisible();
+        QCOMPARE(frm.ActCoordinate->isChecked(), before);
+        frm.ActCoordinate->trigger();
+        QCOMPARE(frm.ChartPanel()->MyChart->BottomAxis().GridVisible(), !before);
+        QCOMPARE(frm.ChartPanel()->MyChart->LeftAxis().GridVisible(), !before);
+        QCOMPARE(frm.ActCoordinate->isChecked(), !before);
+        frm.ActCoordinate->trigger();
+        QCOMPARE(frm.ChartPanel()->MyChart->LeftAxis().GridVisible(), before);
+        QCOMPARE(frm.ActCoordinate->isChecked(), before);
+    }
+
+    void curveButtonsFollowTheBreaksShown()
+    {
+        TFrmMain frm;
+        for (int k = 1; k <= kBreakCount; ++k) gTestParam.TimeDisplay(k) = 1;
+        gTestParam.TimeDisplay(4) = 2;  // only 1 means shown
+        gTestParam.TimeDisplay(9) = 0;
+        frm.ArrangeResultColumns();
+        for (int k = 1; k <= kBreakCount; ++k)
+            QCOMPARE(frm.ChartPanel()->gChanSB[k]->isEnabled(), k != 4 && k != 9);
     }
 
     void cannotBeMadeSmallerThan800By600()

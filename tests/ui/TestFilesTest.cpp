@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
+#include "ui/UChartPanel.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
 
@@ -157,6 +158,10 @@ private slots:
         };
         for (const auto& [name, text] : results)
             QCOMPARE(frm->ResultTable()->Edit(name)->text(), QString::fromUtf8(text));
+        // The chart is drawn: every break, the travel and the coil current.
+        for (int k = 1; k <= kBreakCount; ++k) QVERIFY(frm->ChartPanel()->gChanSeries[k]->Count() > 0);
+        QVERIFY(frm->ChartPanel()->SeriesDistance->Count() > 0);
+        QVERIFY(frm->ChartPanel()->SeriesI->Count() > 0);
         QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 西郊 #1.ruv"));
         QVERIFY(frm->ActSaveAs->isEnabled());
         QVERIFY(!frm->ActSave->isEnabled());
@@ -252,6 +257,9 @@ private slots:
         chooser.answers << good;
         frm->ActSave->trigger();
         QCOMPARE(int(gDataSaved), 1);
+        frm->OpenHistroyFileClick(good);
+        QVERIFY(frm->ChartPanel()->SeriesDistance->Count() > 0);
+        QVERIFY(!frm->ResultTable()->Edit("EdtVoltage")->text().isEmpty());
         const QString bad = folder->Path() + QStringLiteral("bad.ruv");
         WriteFile(bad, QByteArray(300, '\x7f'));
         chooser.answers << bad;
@@ -260,6 +268,8 @@ private slots:
         QCOMPARE(Texts(*recorder).back(), std::string("打开数据文件失败！"));
         QCOMPARE(int(gDataValid), 0);
         QVERIFY(gVoltData.empty());
+        QCOMPARE(frm->ChartPanel()->SeriesDistance->Count(), std::size_t{0});
+        QCOMPARE(frm->ResultTable()->Edit("EdtVoltage")->text(), QString());
         QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 新建试验"));
         QVERIFY(!frm->ActSaveAs->isEnabled());
         QVERIFY(!frm->ActSave->isEnabled());
