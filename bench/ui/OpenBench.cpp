@@ -9,6 +9,7 @@
 #include "UiFixture.h"
 #include "platform/Messages.h"
 #include "core/TestFile.h"
+#include "ui/UChartPanel.h"
 #include "ui/UMain.h"
 
 namespace {
@@ -41,6 +42,7 @@ void BM_OpenTwelveSecondTest(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         frm->OpenHistroyFileClick(path);
+        frm->ChartPanel()->MyChart->repaint();  // the chart painted on screen, not just its series filled
         benchmark::DoNotOptimize(gChanData[12].data());
     }
     if (gDataValid != 1 || !recorder.Messages().empty()) state.SkipWithError("the file did not open");
