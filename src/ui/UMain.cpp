@@ -48,6 +48,13 @@ QString FindCalculator()
     return {};
 }
 
+// The instrument's settings and the printer offsets are behind the lock.
+bool IsGuarded(TMainCommand command)
+{
+    return command == TMainCommand::Led || command == TMainCommand::VoltageCheck || command == TMainCommand::Comm ||
+           command == TMainCommand::PrintAdjust;
+}
+
 // The scrambled password is taken back as a zero-ended text.
 std::string UpToFirstZero(const std::string& text) { return text.substr(0, text.find('\0')); }
 
@@ -365,11 +372,7 @@ void TFrmMain::InstallLoginCheck(std::function<bool()> checkLogin)
 void TFrmMain::RefreshCommandActions()
 {
     for (const auto& [command, action] : FCommandActions) {
-        bool installed = FCommands.count(command) != 0;
-        const bool guarded = command == TMainCommand::Led || command == TMainCommand::VoltageCheck ||
-                             command == TMainCommand::Comm || command == TMainCommand::PrintAdjust;
-        if (guarded && !FCheckLogin) installed = false;
-        action->setEnabled(installed);
+        action->setEnabled(FCommands.count(command) != 0 && (!IsGuarded(command) || FCheckLogin));
     }
     for (QAction* page : {ActUserInfo, ActTestMode, ActVoltageMode, ActCloseOpen, ActSourceCtrl, ActTrigCtrl,
                           ActVoltage, ActParamDisplay})
@@ -382,9 +385,7 @@ void TFrmMain::RunCommand(TMainCommand command)
 {
     auto it = FCommands.find(command);
     if (it == FCommands.end()) return;
-    const bool guarded = command == TMainCommand::Led || command == TMainCommand::VoltageCheck ||
-                         command == TMainCommand::Comm || command == TMainCommand::PrintAdjust;
-    if (guarded && !(FCheckLogin && FCheckLogin())) return;
+    if (IsGuarded(command) && !(FCheckLogin && FCheckLogin())) return;
     it->second();
 }
 
