@@ -1,0 +1,290 @@
+#include "link/SerialComm.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "PseudoTerminal.h"
+#include "core/UDataCenter.h"
+#include "link/CommSettings.h"
+#include "link/DelayMs.h"
+#include "link/LineCounters.h"
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// Pumps the main thread in 10 ms steps, as every conversation does, until done() or the step limit
+// that the program's own waits use.
+template <class Done>
+bool PumpUntil(Done done, int steps = 12000)
+{
+    for (int i = 0; i < steps && !done(); ++i) DelayMs(10);
+    return done();
+}
+
+void WriteAll(int fd, const Bytes& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ASSERT_GT(n, 0);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+Bytes ReadFor(int fd, std::size_t count)
+{
+    Bytes bytes(count);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, bytes.data() + done, count - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+class SerialCommTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetComm1FormValues(comm);  // the line as the program runs it: no XON/XOFF, every byte passes
+        comm.SetCommName(pty.SlavePath());
+        comm.OnReceiveData = [this](TComm& sender, const std::uint8_t* buffer, std::uint16_t length) {
+            EXPECT_EQ(&sender, &comm);
+            chunks.emplace_back(buffer, buffer + length);
+        };
+        comm.OnRequestHangup = [this](TComm&) { ++hangups; };
+        comm.OnSendDataEmpty = [this](TComm&) { ++emptyNotices; };
+    }
+
+    std::size_t Received() const
+    {
+        return std::accumulate(chunks.begin(), chunks.end(), std::size_t{0}, [](std::size_t n, const Bytes& c) { return n + c.size(); });
+    }
+    Bytes Joined() const
+    {
+        Bytes all;
+        for (const Bytes& chunk : chunks) all.insert(all.end(), chunk.begin(), chunk.end());
+        return all;
+    }
+
+    TPseudoTerminal pty;
+    TComm comm;
+    std::vector<Bytes> chunks;
+    int hangups = 0;
+    int emptyNotices = 0;
+};
+
+}  // namespace
+
+TEST(CommDevicePath, ComNamesMapToSerialDevicesAndPathsStand)
+{
+    EXPECT_EQ(CommDevicePath("COM1"), "/dev/ttyS0");
+    EXPECT_EQ(CommDevicePath("com12"), "/dev/ttyS11");
+    EXPECT_EQ(CommDevicePath("/dev/ttyUSB0"), "/dev/ttyUSB0");
+    EXPECT_EQ(CommDevicePath("COM0"), "COM0");
+    EXPECT_EQ(CommDevicePath("COMX"), "COMX");
+    EXPECT_EQ(CommDevicePath("COM"), "COM");
+}
+
+TEST(TComm, DefaultsAndTheMainWindowsValues)
+{
+    TComm comm;
+    EXPECT_EQ(comm.CommName(), "COM2");
+    EXPECT_EQ(comm.BaudRate(), 9600u);
+    EXPECT_EQ(comm.DtrControl(), TDtrControl::DtrEnable);
+    EXPECT_TRUE(comm.Outx_XonXoffFlow());
+    EXPECT_EQ(comm.ReadIntervalTimeout(), 100u);
+    EXPECT_TRUE(comm.SendDataEmpty());
+    EXPECT_FALSE(comm.IsOpen());
+
+    SetComm1FormValues(comm);
+    gCommPort = "COM3";
+    gCommRate = 57600;
+    comm.SetParity(TParity::Even);
+    comm.SetStopBits(TStopBits::_2);
+    SetCommFromSettings(comm);
+    EXPECT_EQ(comm.CommName(), "COM3");
+    EXPECT_EQ(comm.BaudRate(), 57600u);
+    EXPECT_EQ(comm.Parity(), TParity::None);
+    EXPECT_EQ(comm.ByteSize(), TByteSize::_8);
+    EXPECT_EQ(comm.StopBits(), TStopBits::_1);
+    EXPECT_EQ(comm.DtrControl(), TDtrControl::DtrDisable);
+    EXPECT_EQ(comm.RtsControl(), TRtsControl::RtsDisable);
+    EXPECT_FALSE(comm.Outx_XonXoffFlow());
+    EXPECT_FALSE(comm.Inx_XonXoffFlow());
+    EXPECT_FALSE(comm.TxContinueOnXoff());
+    ResetSharedState();
+}
+
+TEST(TComm, OpenFailuresCarryTheirMessagesAndLeaveThePortClosed)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("tav-not-a-port-" + std::to_string(::getpid()));
+    std::fclose(std::fopen(file.c_str(), "w"));
+    struct Case {
+        std::string name;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"/nonexistent/ttyS99", "Error opening serial port"},
+        {file.string(), "File handle is not a comm handle "},
+        {"/dev/null", "Cannot setup comm buffer"},  // a character device, but no terminal
+    };
+    for (const Case& c : cases) {
+        TComm comm;
+        comm.SetCommName(c.name);
+        try {
+            comm.StartComm();
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const ECommsError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+        EXPECT_FALSE(comm.IsOpen()) << c.name;
+        EXPECT_FALSE(comm.WriteCommData("x", 1)) << c.name;
+    }
+    std::filesystem::remove(file);
+}
+
+TEST_F(SerialCommTest, SecondOpenIsRefusedAndThePortKeepsWorking)
+{
+    comm.StartComm();
+    try {
+        comm.StartComm();
+        ADD_FAILURE() << "opened twice";
+    } catch (const ECommsError& e) {
+        EXPECT_STREQ(e.what(), "This serial port already opened");
+    }
+    ASSERT_TRUE(comm.IsOpen());
+
+    TComm other;  // another user of the same line is shut out
+    other.SetCommName(pty.SlavePath());
+    EXPECT_THROW(other.StartComm(), ECommsError);
+
+    WriteAll(pty.MasterFd(), {1, 2, 3});
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
+    EXPECT_EQ(Joined(), (Bytes{1, 2, 3}));
+}
+
+TEST_F(SerialCommTest, PortCanBeReopenedAfterStop)
+{
+    comm.StopComm();  // closed: nothing happens
+    comm.StartComm();
+    comm.StopComm();
+    EXPECT_FALSE(comm.IsOpen());
+    comm.StartComm();
+    WriteAll(pty.MasterFd(), {9});
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 1; }));
+}
+
+TEST_F(SerialCommTest, WritesAreQueuedCopiedAndSentInOrder)
+{
+    EXPECT_FALSE(comm.WriteCommData("abc", 3));  // closed
+    comm.StartComm();
+    ASSERT_TRUE(PumpUntil([&] { return emptyNotices == 1; }));  // the writer starts idle
+    EXPECT_FALSE(comm.WriteCommData("abc", 0));
+    Bytes block(3000);
+    std::iota(block.begin(), block.end(), 0);
+    ASSERT_TRUE(comm.WriteCommData(block.data(), static_cast<std::uint16_t>(block.size())));
+    std::fill(block.begin(), block.end(), 0xEE);  // the caller's buffer is free at once
+    ASSERT_TRUE(comm.WriteCommData("\x70\x00\x70", 3));
+    const Bytes sent = ReadFor(pty.MasterFd(), 3003);
+    ASSERT_EQ(sent.size(), 3003u);
+    for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(sent[i], static_cast<std::uint8_t>(i)) << i;
+    EXPECT_EQ(Bytes(sent.begin() + 3000, sent.end()), (Bytes{0x70, 0x00, 0x70}));
+    EXPECT_TRUE(PumpUntil([&] { return comm.SendDataEmpty() && emptyNotices >= 2; }));  // drained again
+}
+
+TEST_F(SerialCommTest, ChunksAreAtMost2048BytesAndCutBySilence)
+{
+    comm.StartComm();
+    Bytes reply(5004);
+    for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(i * 7);
+    WriteAll(pty.MasterFd(), reply);
+    ASSERT_TRUE(PumpUntil([&] { return Received() == reply.size(); }));
+    EXPECT_EQ(Joined(), reply);
+    for (const Bytes& chunk : chunks) EXPECT_LE(chunk.size(), 2048u);
+    EXPECT_GE(chunks.size(), 3u);
+
+    // A pause well over the 100 ms interval inside a reply makes two chunks.
+    chunks.clear();
+    WriteAll(pty.MasterFd(), {1, 2, 3});
+    std::this_thread::sleep_for(300ms);
+    WriteAll(pty.MasterFd(), {4, 5});
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 5; }));
+    EXPECT_EQ(chunks, (std::vector<Bytes>{{1, 2, 3}, {4, 5}}));
+}
+
+TEST_F(SerialCommTest, ChunksReachTheMainThreadOnlyWhileItPumps)
+{
+    comm.StartComm();
+    WriteAll(pty.MasterFd(), {1, 2, 3});
+    std::this_thread::sleep_for(300ms);  // delivered by the reader, but nobody pumps
+    EXPECT_TRUE(chunks.empty());
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
+}
+
+TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetNothing)
+{
+    comm.StartComm();
+    WriteAll(pty.MasterFd(), Bytes(100, 1));
+    std::this_thread::sleep_for(300ms);
+    comm.StopComm();
+    {
+        TComm gone;
+        gone.SetCommName(pty.SlavePath());
+        gone.OnReceiveData = [](TComm&, const std::uint8_t*, std::uint16_t) { ADD_FAILURE() << "delivered to a destroyed component"; };
+        gone.StartComm();
+        WriteAll(pty.MasterFd(), Bytes(10, 2));
+        std::this_thread::sleep_for(300ms);
+    }
+    DelayMs(20);
+    EXPECT_EQ(Received(), 100u);  // posted before the stop, so still delivered
+}
+
+TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
+{
+    comm.StartComm();
+    WriteAll(pty.MasterFd(), {7, 8, 9});
+    std::this_thread::sleep_for(30ms);  // read, but the chunk is still open: the interval has not passed
+    pty.HangUp();
+    ASSERT_TRUE(PumpUntil([&] { return hangups == 1; }));
+    EXPECT_EQ(Joined(), (Bytes{7, 8, 9}));
+    EXPECT_TRUE(comm.IsOpen());  // open with a dead reader until stopped
+    comm.StopComm();
+    EXPECT_FALSE(comm.IsOpen());
+}
+
+TEST_F(SerialCommTest, IgnoreNullCharDropsNulBytes)
+{
+    comm.SetIgnoreNullChar(true);
+    comm.StartComm();
+    WriteAll(pty.MasterFd(), {0, 1, 0, 2, 0});
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 2; }));
+    EXPECT_EQ(Joined(), (Bytes{1, 2}));
+}
+
+TEST(LineCounters, ChangedCountersBecomeErrorBitsAndModemEvents)
+{
+    TLineCounters before;
+    TLineCounters after = before;
+    EXPECT_EQ(LineNoticesBetween(before, after).errorBits, 0u);
+    EXPECT_EQ(LineNoticesBetween(before, after).modemEvent, 0u);
+    after.framingErrors = 2;
+    after.overruns = 1;
+    after.carrierChanges = 1;
+    after.rings = 3;
+    const TLineNotices notices = LineNoticesBetween(before, after);
+    EXPECT_EQ(notices.errorBits, static_cast<std::uint32_t>(ceFrame | ceOverrun));
+    EXPECT_EQ(notices.modemEvent, 12u);
+}
