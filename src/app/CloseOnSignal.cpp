@@ -1,7 +1,7 @@
 #include "CloseOnSignal.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -20,14 +20,14 @@ void OnSignal(int)
 
 }  // namespace
 
-void CloseOnTerminationSignals(QWidget* window)
+void CloseOnTerminationSignals(std::function<void()> close)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+    auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [close = std::move(close)] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(gSignalPipe[1], &byte, 1);
-        window->close();
+        close();
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;

@@ -1,7 +1,8 @@
 #pragma once
 
-class QWidget;
+#include <functional>
 
-// SIGTERM (and SIGINT, SIGHUP) close the window as the operator would, so the normal closing steps
-// run: the question about unsaved data, then settings, recent files and password saved.
-void CloseOnTerminationSignals(QWidget* window);
+// SIGTERM (and SIGINT, SIGHUP) run Close on the main thread, so the program ends the way the operator
+// would end it and the normal closing steps run. Install before any window is built: a signal that
+// arrives while start-up still shows a message is kept and handled as soon as the event loop runs.
+void CloseOnTerminationSignals(std::function<void()> close);

@@ -30,6 +30,7 @@
 #include "core/RecentFiles.h"
 #include "core/Settings.h"
 #include "core/UDataCenter.h"
+#include "link/SerialComm.h"
 #include "platform/SoftKeyboard.h"
 
 TFrmMain* FrmMain = nullptr;
@@ -91,6 +92,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     CreatePages();
     FStatusPanel = new TStatusPanel(this);
     statusBar()->addWidget(FStatusPanel);
+    CreateComm();
     FormCreate();
 }
 
@@ -303,14 +305,17 @@ void TFrmMain::FormCreate()
     ClearResultFields();
     ActParaExecute();
     ActCoordinate->setChecked(FChart->GridVisible());
+    RefreshCommandActions();
     gCursorIndex = 0;
     ClearTestData();
-    FStatusPanel->SetText(QString::fromUtf8(kNotLinkedText));
-    RefreshCommandActions();
+    if (!OpenComm()) return;
+    gDataEndMargin = gTestParam.iM3TestTime <= 5 ? 5 : 14;
+    gSoftKeyboard = 0;
 }
 
 void TFrmMain::FormDestroy()
 {
+    Comm1->StopComm();
     SaveSettings();
     SaveRecentFiles();
     std::string password = gPassword;
@@ -348,6 +353,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    Comm1->StopComm();
     event->accept();
 }
 
@@ -391,7 +397,7 @@ void TFrmMain::RunCommand(TMainCommand command)
 
 void TFrmMain::EnableTestActions()
 {
-    ActTest->setEnabled(FPortOpen && FCommands.count(TMainCommand::Test) != 0);
+    ActTest->setEnabled(PortOpen() && FCommands.count(TMainCommand::Test) != 0);
 }
 
 void TFrmMain::SetUpPageExecute(int page)

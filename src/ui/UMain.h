@@ -4,8 +4,10 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "analysis/TResultModel.h"
 
@@ -16,6 +18,7 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class TChartPanel;
+class TComm;
 class TResultTablePage;
 class TStatusPanel;
 
@@ -60,7 +63,15 @@ public:
     void UpdateFileActions();
     void UpdateCaption();
     void ArrangeControls();
+    // The test action is offered exactly while the port is open (and a test run is installed).
     void EnableTestActions();
+    // Configures the port from the settings and opens it (again): status panel and test action follow.
+    // On failure the error box says so; false then.
+    bool OpenComm();
+    bool PortOpen() const;
+    TComm& Comm();
+    // Every chunk the port receives, on the main thread.
+    void Comm1ReceiveData(const std::uint8_t* buffer, std::uint16_t length);
     // Computes every result of the test in memory into the table (after it was laid out and emptied).
     void CalculateAndShow();
     void DrawChart();
@@ -103,6 +114,8 @@ private:
     void CreateToolBar();
     void CreatePages();
     void FormCreate();
+    void CreateComm();
+    void ConfigureComm();
     void FormDestroy();
     void RefreshCommandActions();
     void RunCommand(TMainCommand command);
@@ -135,7 +148,7 @@ private:
     std::function<bool()> FCheckLogin;
     TFileChooser FChooseFile;
     std::function<void()> FSaveExport;
-    bool FPortOpen = false;
+    std::unique_ptr<TComm> Comm1;
 };
 
 extern TFrmMain* FrmMain;

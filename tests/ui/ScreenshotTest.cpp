@@ -21,6 +21,7 @@ private slots:
         TMessageRecorder recorder;
         const QString path = folder.Path() + QStringLiteral("西郊变 912 合闸.ruv");
         TFrmMain frm;
+        recorder.Clear();  // the port failure at start
         QStringList answers{path, path};
         frm.SetFileChooser([&](const TFileDialogSpec&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
         MakeCloseTest(3);

@@ -69,6 +69,7 @@ class TestFilesTest : public QObject {
     {
         auto frm = std::make_unique<TFrmMain>();
         frm->SetFileChooser(chooser.Chooser());
+        recorder->Clear();  // the port failure at start
         return frm;
     }
 

@@ -11,9 +11,11 @@
 #include "core/GbkText.h"
 #include "core/ProgramFolder.h"
 #include "core/RecordFields.h"
+#include "core/Settings.h"
 #include "core/UDataCenter.h"
 
-// The program's folder and the registry stand-in point into a temporary folder while this lives.
+// The program's folder and the registry stand-in point into a temporary folder while this lives; the
+// port in its settings cannot be opened unless a test says otherwise.
 class TUiTestFolder {
 public:
     TUiTestFolder()
@@ -21,6 +23,15 @@ public:
         ResetSharedState();
         SetProgramFolder(Path().toStdString());
         qputenv("XDG_CONFIG_HOME", (Path() + QStringLiteral("config")).toUtf8());
+        UsePort(Path() + QStringLiteral("no-such-port"));
+    }
+    // The serial port the next window opens at start (a device path).
+    static void UsePort(const QString& device)
+    {
+        LoadSettings();
+        gCommPort = device.toStdString();
+        SaveSettings();
+        ResetSharedState();
     }
     ~TUiTestFolder() { SetProgramFolder(""); }
     TUiTestFolder(const TUiTestFolder&) = delete;
