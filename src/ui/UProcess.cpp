@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "link/DelayMs.h"
+
 namespace {
 
 // An hourglass whose sand runs down a little more in each of the four pictures.
@@ -99,6 +101,15 @@ void TFrmProcess::SetPositions(int count, int progress)
 {
     PBCount->setValue(count);
     PBProcess->setValue(progress);
+}
+
+bool TFrmProcess::Step(int count, int progress)
+{
+    SetPositions(count, progress);
+    show();
+    repaint();
+    DelayMs(10);
+    return Cancelled();
 }
 
 void TFrmProcess::ShowFrame(int frame)

@@ -22,6 +22,9 @@ public:
     void SetProgressRange(int min, int max);
     void SetPositions(int count, int progress);
     bool Cancelled() const { return FCancelled; }
+    // One pass of a caller's wait loop: the positions, the window shown and repainted, 10 ms of
+    // waiting with the event loop running (serial notices, the timer, Cancel); true once cancelled.
+    bool Step(int count, int progress);
     // Frame 1..4; anything outside is clamped.
     void ShowFrame(int frame);
     int Frame() const { return FFrame; }

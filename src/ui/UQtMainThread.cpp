@@ -14,6 +14,9 @@ void TQtMainThread::Post(TMainThreadWork work)
 
 void TQtMainThread::ProcessPending(std::chrono::milliseconds maxWait)
 {
+    // Queued calls are sent directly as well: inside a wait that itself runs from a queued call, the
+    // event loop's own source of posted events does not run again.
+    QCoreApplication::sendPostedEvents();
     if (maxWait.count() <= 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
@@ -23,4 +26,5 @@ void TQtMainThread::ProcessPending(std::chrono::milliseconds maxWait)
     wake.setSingleShot(true);
     wake.start(maxWait);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
 }

@@ -7,10 +7,16 @@
 
 #include "ui/UAbout.h"
 #include "ui/UProcess.h"
+#include "ui/UQtMainThread.h"
 
 class ProcessTest : public QObject {
     Q_OBJECT
+    TQtMainThread mainThread;  // DelayMs runs Qt's event loop, as in the program
+
 private slots:
+    void initTestCase() { SetMainThread(&mainThread); }
+    void cleanupTestCase() { SetMainThread(nullptr); }
+
     void startsWithTheFormTextsAndNoCancel()
     {
         TFrmProcess process;
@@ -75,6 +81,26 @@ private slots:
         QTest::mouseClick(process.BtnCancel, Qt::LeftButton);
         QVERIFY(process.Cancelled());
         QVERIFY(process.Cancelled());
+    }
+
+    void stepShowsTheWindowAndReportsACancelClickedDuringTheWait()
+    {
+        auto* process = new TFrmProcess;
+        QPointer<TFrmProcess> alive(process);
+        process->SetCountRange(0, 15);
+        process->SetProgressRange(0, 1000);
+        QVERIFY(!process->Step(2, 500));
+        QVERIFY(process->isVisible());
+        QCOMPARE(process->PBCount->value(), 2);
+        QCOMPARE(process->PBProcess->value(), 500);
+        // The click arrives while the caller waits inside the step, as the operator's would.
+        QTimer::singleShot(0, process->BtnCancel, [process] { process->BtnCancel->click(); });
+        bool cancelled = false;
+        for (int pass = 0; pass < 100 && !cancelled; ++pass) cancelled = process->Step(3, 600);
+        QVERIFY(cancelled);
+        process->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());  // closing frees it
     }
 
     void aboutBoxTexts()
