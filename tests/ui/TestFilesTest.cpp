@@ -369,6 +369,25 @@ private slots:
         QCOMPARE(QFile::exists(path), fileWritten);
     }
 
+    void newTestAsksThenLeavesNoTest()
+    {
+        auto frm = NewWindow();
+        RunTest(*frm, 5);
+        frm->CalculateAndShow();
+        frm->DrawChart();
+        QVERIFY(!frm->ResultTable()->Edit("EdtVoltage")->text().isEmpty());
+        recorder->QueueAnswer(TMsgResult::No);
+        frm->ActNew->trigger();
+        QCOMPARE(Texts(*recorder), std::vector<std::string>{"要保存当前的测试数据吗？"});
+        QCOMPARE(int(gDataValid), 0);
+        QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 新建试验"));
+        QVERIFY(!frm->ActSaveAs->isEnabled());
+        QVERIFY(gTravelData.empty());
+        QCOMPARE(frm->ResultTable()->Edit("EdtVoltage")->text(), QString());
+        QCOMPARE(frm->ResultTable()->Edit("EdtDuanluType")->text(), QString());
+        QCOMPARE(frm->ChartPanel()->gChanSeries[1]->Count(), std::size_t{0});
+    }
+
     void closingWithNothingUnsavedAsksNothing()
     {
         auto frm = NewWindow();
