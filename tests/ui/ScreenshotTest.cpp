@@ -2,6 +2,8 @@
 // under the build folder for a reviewer to look at (no pixel comparison).
 #include <QDir>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "UiFixture.h"
@@ -46,6 +48,14 @@ private slots:
             QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
             qInfo("picture: %s", qPrintable(file));
         }
+        // The file menu as it drops down.
+        QMenu* fileMenu = frm.menuBar()->actions().constFirst()->menu();
+        fileMenu->popup(frm.mapToGlobal(QPoint(0, frm.menuBar()->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+        const QString menuFile = dir + QStringLiteral("/FileMenu.png");
+        QVERIFY(fileMenu->grab().save(menuFile));
+        qInfo("picture: %s", qPrintable(menuFile));
+        fileMenu->hide();
         QVERIFY(recorder.Messages().empty());
     }
 };
