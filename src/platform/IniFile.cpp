@@ -170,7 +170,10 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string stored = EncodeValue(value);
-    TLine fresh{std::string(key) + "=" + stored, std::string(key), stored};
+    std::string raw(key);
+    raw += '=';
+    raw += stored;
+    TLine fresh{std::move(raw), std::string(key), stored};
     if (TLine* line = const_cast<TLine*>(Find(section, key))) {
         *line = std::move(fresh);
         return;
@@ -181,7 +184,12 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
             target = &s;
             break;
         }
-    if (target == nullptr) target = &sections_.emplace_back(TSection{std::string(section), "[" + std::string(section) + "]", {}});
+    if (target == nullptr) {
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        target = &sections_.emplace_back(TSection{std::string(section), std::move(header), {}});
+    }
     // New keys go after the section's last non-blank line, so a blank separator stays a separator.
     auto at = target->lines.end();
     while (at != target->lines.begin() && Trim((at - 1)->raw).empty()) --at;
