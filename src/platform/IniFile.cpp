@@ -142,11 +142,12 @@ std::string TIniFile::Text() const
     return out;
 }
 
-const TIniFile::TLine* TIniFile::Find(std::string_view section, std::string_view key) const
+template <typename Self>
+auto TIniFile::Find(Self& self, std::string_view section, std::string_view key) -> decltype(&self.preamble_[0])
 {
-    for (const TSection& s : sections_) {
+    for (auto& s : self.sections_) {
         if (!SameName(s.name, section)) continue;
-        for (const TLine& line : s.lines)
+        for (auto& line : s.lines)
             if (!line.key.empty() && SameName(line.key, key)) return &line;
     }
     return nullptr;
@@ -154,7 +155,7 @@ const TIniFile::TLine* TIniFile::Find(std::string_view section, std::string_view
 
 bool TIniFile::ReadString(std::string_view section, std::string_view key, std::string& value) const
 {
-    const TLine* line = Find(section, key);
+    const TLine* line = Find(*this, section, key);
     if (line == nullptr) return false;
     value = DecodeValue(line->value);
     return true;
@@ -174,7 +175,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     raw += '=';
     raw += stored;
     TLine fresh{std::move(raw), std::string(key), stored};
-    if (TLine* line = const_cast<TLine*>(Find(section, key))) {
+    if (TLine* line = Find(*this, section, key)) {
         *line = std::move(fresh);
         return;
     }

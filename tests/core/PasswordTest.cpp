@@ -2,7 +2,7 @@
 
 #include "CoreFixture.h"
 #include "core/Password.h"
-#include "platform/Registry.h"
+#include "platform/ScopedEnv.h"
 
 namespace {
 
@@ -44,20 +44,7 @@ TEST(PasswordScramble, OnlyTheFirstLenBytesChange)
 
 class RegistryValueTest : public CoreFixture {
 protected:
-    void SetUp() override
-    {
-        CoreFixture::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        savedXdg_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (savedXdg_) setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
-        CoreFixture::TearDown();
-    }
-    std::optional<std::string> savedXdg_;
+    TScopedEnv config_{"XDG_CONFIG_HOME", Path("config")};
 };
 
 TEST_F(RegistryValueTest, StoredPasswordComesBack)

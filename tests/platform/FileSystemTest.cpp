@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,20 +9,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 #include "platform/SoftKeyboard.h"
+#include "platform/ScopedEnv.h"
+#include "platform/TempFolder.h"
 
 namespace {
 
 class TempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tav-platform-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Path(const std::string& name) const { return temp_.Path(name); }
     std::string Read(const std::string& path) const
     {
         std::ifstream in(path, std::ios::binary);
@@ -34,7 +27,8 @@ protected:
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_), {}));
     }
 
-    std::filesystem::path folder_;
+    TTempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.Root();
 };
 
 using AtomicFileTest = TempFolderTest;
@@ -87,24 +81,8 @@ TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)
 
 class RegistryTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-        TempFolderTest::TearDown();
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    TScopedEnv config_{"XDG_CONFIG_HOME", Path("xdg")};
+    TScopedEnv home_{"HOME", std::nullopt};
 };
 
 TEST_F(RegistryTest, KeyPathBecomesAFileInTheConfigFolder)
@@ -115,10 +93,10 @@ TEST_F(RegistryTest, KeyPathBecomesAFileInTheConfigFolder)
     EXPECT_EQ(RegistryKeyFile("SOFTWARE\\..\\x"), "");
     EXPECT_EQ(RegistryKeyFile("SOFTWARE"), "");
 
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", Path("home").c_str(), 1);
+    config_.Set(std::nullopt);
+    home_.Set(Path("home"));
     EXPECT_EQ(RegistryKeyFile("SOFTWARE\\ORLO\\TAV"), Path("home/.config/ORLO/TAV.ini"));
-    unsetenv("HOME");
+    home_.Set(std::nullopt);
     EXPECT_EQ(RegistryKeyFile("SOFTWARE\\ORLO\\TAV"), "");
     std::string value = "kept";
     EXPECT_FALSE(RegistryReadString("SOFTWARE\\ORLO\\TAV", "Password", value));
