@@ -1,39 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "ResultFixture.h"
 #include "SampleFixture.h"
 #include "analysis/ResultDisplay.h"
 #include "analysis/TResultModel.h"
 
+using fixture::Chan;
+using fixture::Compute;
+using fixture::ExpectTexts;
 using fixture::Steps;
 
 namespace {
 
 constexpr std::int32_t N = 5000;
 
-std::string Chan(const char* Column, int k) { return TResultModel::ChanEdit(Column, k); }
-
 void Settings(std::uint8_t Operation, std::initializer_list<int> Enabled)
 {
-    fixture::NewRecord(5);
-    gTestParam.iOperateMode = Operation;
-    gTestParam.iTouchType = 0;
-    gTestParam.iOpenCloseDelay = 300;
-    gTestParam.iCloseOpenDelay = 40;
-    gTestParam.iTrigCurrent = 10;
-    for (int k : Enabled) gTestParam.TimeDisplay(k) = 1;
-}
-
-TResultModel Compute(TResultModel Results = {})
-{
-    CalculateAndShow(Results);
-    return Results;
-}
-
-void ExpectTexts(const TResultModel& Results, const std::map<std::string, std::string>& Expected)
-{
-    for (const auto& [name, text] : Expected) EXPECT_EQ(Results.Text(name), text) << name;
+    fixture::OperationSettings(0, Operation, Enabled);
 }
 
 }  // namespace

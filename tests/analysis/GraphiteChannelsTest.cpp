@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "ResultFixture.h"
 #include "SampleFixture.h"
 #include "analysis/GraphiteChannels.h"
 #include "analysis/TResultModel.h"
 
+using fixture::Chan;
 using fixture::Steps;
 
 namespace {
 
 constexpr std::int32_t N = 5000;
-
-std::string Chan(const char* Column, int k) { return TResultModel::ChanEdit(Column, k); }
 
 // Defaults: iMinCRes 10 (1.0 mOhm) is level 12, iMaxCRes 18 mOhm level 229.
 void Settings(std::uint8_t Operation)

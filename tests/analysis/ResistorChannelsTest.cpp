@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "ResultFixture.h"
 #include "SampleFixture.h"
 #include "analysis/ResistorChannels.h"
 #include "analysis/ResultDisplay.h"
 #include "analysis/TResultModel.h"
 
+using fixture::Chan;
+using fixture::Compute;
+using fixture::ExpectTexts;
 using fixture::Steps;
 
 namespace {
@@ -16,29 +18,12 @@ constexpr std::int32_t N = 5000;
 // open below 51, the resistor alone in between. Raw 127 is 251 ohm.
 constexpr std::int32_t kBypassed = 220, kAlone = 127, kOpen = 20;
 
-std::string Chan(const char* Column, int k) { return TResultModel::ChanEdit(Column, k); }
-
 void Settings(std::uint8_t Operation, std::initializer_list<int> Enabled)
 {
-    fixture::NewRecord(5);
-    gTestParam.iOperateMode = Operation;
-    gTestParam.iTouchType = 1;
+    fixture::OperationSettings(1, Operation, Enabled);
     gTestParam.iTouchVoltageType = 0;
     gTestParam.iMinRes = 100;
     gTestParam.iMaxRes = 10;
-    gTestParam.iOpenCloseDelay = 300;
-    for (int k : Enabled) gTestParam.TimeDisplay(k) = 1;
-}
-
-TResultModel Compute(TResultModel Results = {})
-{
-    CalculateAndShow(Results);
-    return Results;
-}
-
-void ExpectTexts(const TResultModel& Results, const std::map<std::string, std::string>& Expected)
-{
-    for (const auto& [name, text] : Expected) EXPECT_EQ(Results.Text(name), text) << name;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "ResultFixture.h"
 #include "SampleFixture.h"
 #include "analysis/ResultDisplay.h"
 #include "analysis/SampleAccess.h"
 #include "analysis/TResultModel.h"
 
 using fixture::Polyline;
+using fixture::Chan;
+using fixture::ExpectTexts;
 using fixture::Steps;
 
 namespace {
@@ -61,13 +62,6 @@ void WholeOpen()
     fixture::SetContact(5, Steps(N, {{0, 200}, {410, 20}}));
     fixture::SetContact(9, Steps(N, {{0, 200}, {440, 20}}));
     fixture::SetTravel(Polyline(N, {{0, 3200}, {200, 3200}, {1200, 200}, {1250, 100}, {1350, 250}, {1450, 200}}));
-}
-
-std::string Chan(const char* Column, int k) { return TResultModel::ChanEdit(Column, k); }
-
-void ExpectTexts(const TResultModel& Results, const std::map<std::string, std::string>& Expected)
-{
-    for (const auto& [name, text] : Expected) EXPECT_EQ(Results.Text(name), text) << name;
 }
 
 const std::map<std::string, std::string> kCoilAndTravel = {
