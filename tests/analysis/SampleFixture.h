@@ -3,8 +3,8 @@
 // the samples, and the byte sum of all that as the last byte. Curves are described as runs of levels,
 // which keeps the test cases readable ("closed from sample 1000", "travel ramps from 200 to 3000").
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
