@@ -167,7 +167,8 @@ TEST(GeneratedCurves, ResultsDependOnTheSamplesOnlyAndAreAlwaysNumbers)
         }
         // Only the travel curve may have been turned; the other curves stay as acquired.
         for (std::size_t i = 0; i < acquired.size(); ++i) {
-            if (i != 2) EXPECT_EQ(*TGenerator::Buffers15()[i], acquired[i]) << "buffer " << i;
+            if (i == 2) continue;
+            EXPECT_EQ(*TGenerator::Buffers15()[i], acquired[i]) << "buffer " << i;
         }
 
         for (std::size_t i = 0; i < acquired.size(); ++i) *TGenerator::Buffers15()[i] = acquired[i];
