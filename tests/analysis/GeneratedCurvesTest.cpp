@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "SampleFixture.h"
@@ -20,6 +21,12 @@ public:
     int Pick(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng_); }
     template <typename T, std::size_t K>
     T OneOf(const T (&Values)[K]) { return Values[static_cast<std::size_t>(Pick(0, K - 1))]; }
+    // Mostly a value a set-up dialog allows; now and then one only a damaged file could hold.
+    std::int32_t Setting(int Lo, int Hi)
+    {
+        const std::int32_t extremes[] = {INT32_MIN, -1, INT32_MAX, 214748365, -214748365};
+        return Pick(0, 9) == 0 ? OneOf(extremes) : Pick(Lo, Hi);
+    }
 
     void Settings()
     {
@@ -33,24 +40,24 @@ public:
         p.iOpenVMode = static_cast<std::uint8_t>(Pick(0, 5));
         p.iHeFenDian = static_cast<std::uint8_t>(Pick(0, 1));
         p.iChaoCheng = static_cast<std::uint8_t>(Pick(0, 40));
-        p.iClosePreS = Pick(0, 100);
-        p.iCloseStartPer = Pick(0, 100);
-        p.iOpenLastS = Pick(0, 100);
+        p.iClosePreS = Setting(0, 100);
+        p.iCloseStartPer = Setting(0, 100);
+        p.iOpenLastS = Setting(0, 100);
         p.iOpenEndPer = static_cast<std::uint8_t>(Pick(0, 100));
         p.iMaxSpeedMode = static_cast<std::uint8_t>(Pick(0, 2));
         p.iResSetup = static_cast<std::uint8_t>(Pick(0, 1));
-        p.iTestResLength = Pick(0, 300);
-        p.iTestResDistance = Pick(0, 3000);
+        p.iTestResLength = Setting(0, 300);
+        p.iTestResDistance = Setting(0, 3000);
         p.iM3TestEntry = static_cast<std::uint8_t>(Pick(0, 12));
         p.iTrigVoltage = static_cast<std::uint8_t>(Pick(0, 255));
-        p.iTrigCurrent = Pick(0, 200);
-        p.iMinRes = Pick(0, 500);
+        p.iTrigCurrent = Setting(0, 200);
+        p.iMinRes = Setting(0, 500);
         p.iMaxRes = static_cast<std::uint8_t>(Pick(0, 100));
         p.iMinCRes = static_cast<std::uint8_t>(Pick(0, 99));
         p.iMaxCRes = static_cast<std::uint8_t>(Pick(0, 99));
         p.iHFSetup = static_cast<std::uint8_t>(Pick(0, 3));
-        p.iOpenCloseDelay = Pick(0, 700);
-        p.iCloseOpenDelay = Pick(0, 700);
+        p.iOpenCloseDelay = Setting(0, 700);
+        p.iCloseOpenDelay = Setting(0, 700);
         for (auto& flag : p.iTimeDisplay) flag = static_cast<std::uint8_t>(Pick(0, 2));
         for (std::uint8_t* flag : {&p.iSwitchTimeDisplay, &p.iAllDistanceDisplay, &p.iOpenDistanceDisplay,
                                    &p.iOverDistanceDisplay, &p.iExcessDistanceDisplay, &p.iReboundDistanceDisplay,
@@ -130,8 +137,6 @@ struct TOutcome {
     std::array<std::int32_t, kBreakCount + 1> ContactTime;
     std::array<std::int32_t, 4> SyncTime;
     std::array<std::int32_t, 7> Travel;
-
-    bool operator==(const TOutcome&) const = default;
 };
 
 TOutcome Compute()
@@ -173,6 +178,10 @@ TEST(GeneratedCurves, ResultsDependOnTheSamplesOnlyAndAreAlwaysNumbers)
 
         for (std::size_t i = 0; i < acquired.size(); ++i) *TGenerator::Buffers15()[i] = acquired[i];
         gen.ScrambleFrameBytes();
-        EXPECT_TRUE(Compute() == first);
+        const TOutcome again = Compute();
+        EXPECT_EQ(again.Texts, first.Texts);
+        EXPECT_EQ(again.ContactTime, first.ContactTime);
+        EXPECT_EQ(again.SyncTime, first.SyncTime);
+        EXPECT_EQ(again.Travel, first.Travel);
     }
 }
