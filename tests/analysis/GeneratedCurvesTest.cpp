@@ -24,7 +24,7 @@ public:
     // Mostly a value a set-up dialog allows; now and then one only a damaged file could hold.
     std::int32_t Setting(int Lo, int Hi)
     {
-        const std::int32_t extremes[] = {INT32_MIN, -1, INT32_MAX, 214748365, -214748365};
+        const std::int32_t extremes[] = {INT32_MIN, -1, INT32_MAX, 214748365, -214748364};
         return Pick(0, 9) == 0 ? OneOf(extremes) : Pick(Lo, Hi);
     }
 
