@@ -25,32 +25,32 @@ void Settings(std::uint8_t Operation)
 
 }  // namespace
 
-TEST(Graphite, CloseCrossings)
+TEST(Graphite, WholeClose)
 {
     Settings(0);
     fixture::SetContact(1, Steps(N, {{0, 255}, {1000, 150}, {1200, 12}}));  // 12 is not above the minimum
     fixture::SetContact(5, Steps(N, {{0, 229}, {1000, 228}, {1100, 5}}));   // 229 is not below the maximum
     fixture::SetContact(3, Steps(N, {{0, 255}, {1000, 0}}));                // never analysed in this mode
-    TResultModel r;
-    AnalyzeAnalogChannels(r);
-    EXPECT_EQ(r.Text(Chan("G", 1)), "119.9");
-    EXPECT_EQ(r.Text(Chan("Ts", 1)), "100.0");
-    EXPECT_EQ(r.Text(Chan("Ts", 5)), "100.0");
+    gTestParam.iTimeDisplay = {1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    const TResultModel r = fixture::Compute();
+    fixture::ExpectTexts(r, {{Chan("G", 1), "119.9"}, {Chan("Ts", 1), "100.0"},
+                             {Chan("G", 5), "109.9"}, {Chan("Ts", 5), "100.0"},
+                             // No data: G is 0 and, 0 being below the maximum, so is the touch.
+                             {Chan("G", 2), "0.0"},   {Chan("Ts", 2), "0.0"},
+                             // Phase A: A1 1199, A2 0 and A3 (never set) 0; phase B 1099.
+                             {"EdtAx", "119.9"},      {"EdtBx", "0.0"},        {"Edt3x", "119.9"}});
     EXPECT_EQ(gContactTime[1], 1199);
-    // No data: G is 0 and, 0 being below the maximum, so is the touch.
-    EXPECT_EQ(r.Text(Chan("G", 2)), "0.0");
-    EXPECT_EQ(r.Text(Chan("Ts", 2)), "0.0");
     EXPECT_TRUE(r.IsEmpty(Chan("G", 3)));
+    EXPECT_TRUE(r.IsEmpty(Chan("Tc", 1)));  // no bounce cells in this mode
 }
 
-TEST(Graphite, OpenCrossings)
+TEST(Graphite, WholeOpen)
 {
     Settings(1);
     fixture::SetContact(1, Steps(N, {{0, 12}, {500, 13}, {600, 150}, {800, 229}}));
-    TResultModel r;
-    AnalyzeAnalogChannels(r);
-    EXPECT_EQ(r.Text(Chan("G", 1)), "50.0");
-    EXPECT_EQ(r.Text(Chan("Ts", 1)), "79.9");
+    gTestParam.iTimeDisplay = {1};
+    const TResultModel r = fixture::Compute();
+    fixture::ExpectTexts(r, {{Chan("G", 1), "50.0"}, {Chan("Ts", 1), "79.9"}, {"EdtAx", "0.0"}, {"Edt3x", "50.0"}});
     EXPECT_EQ(gContactTime[1], 500);
 }
 
