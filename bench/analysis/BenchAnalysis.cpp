@@ -34,8 +34,7 @@ void TwelveSecondTest(std::uint8_t TouchType, std::uint8_t Operation)
     p.iTestResDistance = 3000;
     p.iCloseVMode = 4;  // the speed definition with the most searches
     p.iMaxSpeedMode = 1;
-    p.iSwitchTimeDisplay = p.iAllDistanceDisplay = p.iOpenDistanceDisplay = p.iOverDistanceDisplay = 1;
-    p.iExcessDistanceDisplay = p.iReboundDistanceDisplay = p.iSpeedDisplay = p.iMaxSpeedDisplay = 1;
+    fixture::ShowEverySummary();
 
     fixture::SetVoltage(Steps(N, {{5000, 215}, {30000, 0}}));
     fixture::SetCurrent(Steps(N, {{5000, 67}, {15000, 0}, {35000, 67}, {45000, 0}}));

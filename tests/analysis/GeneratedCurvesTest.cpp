@@ -59,10 +59,7 @@ public:
         p.iOpenCloseDelay = Setting(0, 700);
         p.iCloseOpenDelay = Setting(0, 700);
         for (auto& flag : p.iTimeDisplay) flag = static_cast<std::uint8_t>(Pick(0, 2));
-        for (std::uint8_t* flag : {&p.iSwitchTimeDisplay, &p.iAllDistanceDisplay, &p.iOpenDistanceDisplay,
-                                   &p.iOverDistanceDisplay, &p.iExcessDistanceDisplay, &p.iReboundDistanceDisplay,
-                                   &p.iSpeedDisplay, &p.iMaxSpeedDisplay})
-            *flag = static_cast<std::uint8_t>(Pick(0, 1));
+        fixture::SetSummaryDisplay([this] { return Pick(0, 1); });
     }
 
     // A step curve of random levels, one of the shapes a buffer can have after a transfer.

@@ -29,8 +29,7 @@ void CommonSettings(std::uint8_t Operation)
     p.iTestResDistance = 3000;
     p.iCloseVMode = p.iOpenVMode = 0;
     p.iMaxSpeedMode = 1;
-    p.iSwitchTimeDisplay = p.iAllDistanceDisplay = p.iOpenDistanceDisplay = p.iOverDistanceDisplay = 1;
-    p.iExcessDistanceDisplay = p.iReboundDistanceDisplay = p.iSpeedDisplay = p.iMaxSpeedDisplay = 1;
+    fixture::ShowEverySummary();
     p.iTimeDisplay = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     // Coil: raw 215 (222 V) from 500 to 3000; raw 67 (5255 mA) from 500 to 1500.
     fixture::SetVoltage(Steps(N, {{500, 215}, {3000, 0}}));

@@ -101,4 +101,21 @@ inline void NewRecord(std::uint8_t TestTime)
     gDataEndMargin = TestTime <= 5 ? 5 : 14;
 }
 
+// Display flags of the summary results (coil switch time, the five travels, both speeds), each set to
+// what Pick returns.
+template <typename Picker>
+void SetSummaryDisplay(Picker Pick)
+{
+    TTestParam& p = gTestParam;
+    for (std::uint8_t* flag : {&p.iSwitchTimeDisplay, &p.iAllDistanceDisplay, &p.iOpenDistanceDisplay,
+                               &p.iOverDistanceDisplay, &p.iExcessDistanceDisplay, &p.iReboundDistanceDisplay,
+                               &p.iSpeedDisplay, &p.iMaxSpeedDisplay})
+        *flag = static_cast<std::uint8_t>(Pick());
+}
+
+inline void ShowEverySummary()
+{
+    SetSummaryDisplay([] { return 1; });
+}
+
 }  // namespace fixture

@@ -31,9 +31,7 @@ TEST(TResultModel, EveryNameTheAnalysisWritesIsListed)
     for (std::uint8_t touch : {0, 1, 2}) {
         for (std::uint8_t op : {0, 1, 2, 3, 4}) {
             fixture::OperationSettings(touch, op, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-            TTestParam& p = gTestParam;
-            p.iSwitchTimeDisplay = p.iAllDistanceDisplay = p.iOpenDistanceDisplay = p.iOverDistanceDisplay = 1;
-            p.iExcessDistanceDisplay = p.iReboundDistanceDisplay = p.iSpeedDisplay = p.iMaxSpeedDisplay = 1;
+            fixture::ShowEverySummary();
             fixture::SetVoltage(fixture::Steps(5000, {{100, 200}}));
             fixture::SetCurrent(fixture::Steps(5000, {{100, 60}, {900, 0}}));
             fixture::SetTravel(fixture::Polyline(5000, {{0, 200}, {500, 200}, {1500, 3200}}));
