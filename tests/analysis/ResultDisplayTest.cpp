@@ -198,3 +198,13 @@ TEST(CalculateAndShow, MaximumSpeedIsNeverShownBelowTheAverage)
     EXPECT_EQ(results.Text("EdtSpeed"), "10.00");
     EXPECT_EQ(results.Text("EdtMaxSpeed"), "10.01");
 }
+
+TEST(CalculateAndShow, NoContactInstantOfAnEarlierTestSurvives)
+{
+    WholeClose();
+    gTestParam.iTouchType = 2;  // graphite: breaks 3, 4, 7, 8, 11 and 12 get no instant of their own
+    gContactTime.fill(777);
+    TResultModel results;
+    CalculateAndShow(results);
+    for (int k : {3, 4, 7, 8, 11, 12}) EXPECT_EQ(gContactTime[k], 0) << k;
+}
