@@ -24,8 +24,13 @@ inline std::int32_t Mul32(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) * b));
 }
 
-// Sum of two 32-bit integers as a 32-bit signed register holds it.
+// Sum and difference of two 32-bit integers as a 32-bit signed register holds them.
 inline std::int32_t Add32(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+inline std::int32_t Sub32(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }

@@ -21,7 +21,14 @@ template <typename Condition>
 std::int32_t FirstAfterDelay(Condition Met)
 {
     const std::int32_t last = LastScanIndex();
-    for (std::int32_t i = Mul32(gTestParam.iOpenCloseDelay, 10); i <= last; ++i)
+    std::int32_t i = Mul32(gTestParam.iOpenCloseDelay, 10);
+    if (i < 0 && i <= last) {
+        // Every index before the record reads the same samples (0): one look stands for them all, and a
+        // delay read from a damaged file cannot make the scan run for billions of steps.
+        if (Met(i)) return i;
+        i = 0;
+    }
+    for (; i <= last; ++i)
         if (Met(i)) return i;
     return 0;
 }

@@ -30,6 +30,9 @@ std::int32_t MaxSpeedHundredths(float Average)
 
 void CalculateAndShow(TResultModel& Results)
 {
+    // Not every contact kind sets every break's instant; one left from an earlier test would reach the
+    // travel reference and the synchronism.
+    gContactTime.fill(0);
     ShowCoilValues(Results);
     switch (gTestParam.iTouchType) {
     case 1:

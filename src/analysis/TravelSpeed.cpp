@@ -87,7 +87,7 @@ std::int32_t ContactOrOvertravelPoint(std::int32_t& Index, std::int32_t k, bool 
 {
     if (gTestParam.iHeFenDian != 1) return TravelAtContact(Index, k);
     const std::int32_t overtravel = gTestParam.iChaoCheng * 10;
-    std::int32_t target = RawToTravel(gTravelAtContact) + (Close ? overtravel : -overtravel);
+    std::int32_t target = Close ? Add32(RawToTravel(gTravelAtContact), overtravel) : Sub32(RawToTravel(gTravelAtContact), overtravel);
     Index = Close ? FindCloseTravelIndex(target, ContactIndex(k), gTravelExtreme2Index, true)
                   : FindOpenTravelIndex(target, ContactIndex(k), gTravelExtreme2Index, true);
     return target;
@@ -221,7 +221,7 @@ std::int32_t CalcSpeedFarPoint(std::int32_t ContactIndexOfSpeed, std::int32_t& I
             Index = c + 100;
             return TravelSample(Index);
         case 2:  // a set distance before the contact point
-            target = RawToTravel(TravelSample(c)) - Mul32(gTestParam.iClosePreS, 10);
+            target = Sub32(RawToTravel(TravelSample(c)), Mul32(gTestParam.iClosePreS, 10));
             Index = FindCloseTravelIndex(target, ContactIndex(k), 0, false);
             return target;
         case 3:  // from a set percentage of the stroke
@@ -242,7 +242,7 @@ std::int32_t CalcSpeedFarPoint(std::int32_t ContactIndexOfSpeed, std::int32_t& I
         Index = c + 100;
         return TravelSample(Index);
     case 2:  // a set distance after the contact point
-        target = RawToTravel(TravelSample(c)) - Mul32(gTestParam.iOpenLastS, 10);
+        target = Sub32(RawToTravel(TravelSample(c)), Mul32(gTestParam.iOpenLastS, 10));
         Index = FindOpenTravelIndex(target, ContactIndex(k), gTravelExtreme1Index, true);
         return target;
     case 3:  // up to a set percentage of the stroke

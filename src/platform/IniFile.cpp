@@ -142,11 +142,12 @@ std::string TIniFile::Text() const
     return out;
 }
 
-const TIniFile::TLine* TIniFile::Find(std::string_view section, std::string_view key) const
+template <typename Self>
+auto TIniFile::Find(Self& self, std::string_view section, std::string_view key) -> decltype(&self.preamble_[0])
 {
-    for (const TSection& s : sections_) {
+    for (auto& s : self.sections_) {
         if (!SameName(s.name, section)) continue;
-        for (const TLine& line : s.lines)
+        for (auto& line : s.lines)
             if (!line.key.empty() && SameName(line.key, key)) return &line;
     }
     return nullptr;
@@ -154,7 +155,7 @@ const TIniFile::TLine* TIniFile::Find(std::string_view section, std::string_view
 
 bool TIniFile::ReadString(std::string_view section, std::string_view key, std::string& value) const
 {
-    const TLine* line = Find(section, key);
+    const TLine* line = Find(*this, section, key);
     if (line == nullptr) return false;
     value = DecodeValue(line->value);
     return true;
@@ -170,8 +171,11 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string stored = EncodeValue(value);
-    TLine fresh{std::string(key) + "=" + stored, std::string(key), stored};
-    if (TLine* line = const_cast<TLine*>(Find(section, key))) {
+    std::string raw(key);
+    raw += '=';
+    raw += stored;
+    TLine fresh{std::move(raw), std::string(key), stored};
+    if (TLine* line = Find(*this, section, key)) {
         *line = std::move(fresh);
         return;
     }
@@ -181,7 +185,12 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
             target = &s;
             break;
         }
-    if (target == nullptr) target = &sections_.emplace_back(TSection{std::string(section), "[" + std::string(section) + "]", {}});
+    if (target == nullptr) {
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        target = &sections_.emplace_back(TSection{std::string(section), std::move(header), {}});
+    }
     // New keys go after the section's last non-blank line, so a blank separator stays a separator.
     auto at = target->lines.end();
     while (at != target->lines.begin() && Trim((at - 1)->raw).empty()) --at;

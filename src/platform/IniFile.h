@@ -47,7 +47,9 @@ private:
         std::vector<TLine> lines;
     };
 
-    const TLine* Find(std::string_view section, std::string_view key) const;
+    // The first line of Key in a section named Section, in a const or a changeable file.
+    template <typename Self>
+    static auto Find(Self& self, std::string_view section, std::string_view key) -> decltype(&self.preamble_[0]);
 
     std::vector<TLine> preamble_;  // lines before the first section
     std::vector<TSection> sections_;

@@ -200,25 +200,26 @@ void TChartPanel::SBA1Click(QToolButton* Sender)
     Redrawn();
 }
 
-void TChartPanel::SBDistanceClick(QToolButton* Sender)
+// Exactly one button of a pair is down after every click, even when the pressed one was released.
+void TChartPanel::PairClick(QToolButton* Sender, QToolButton* first, QToolButton* second)
 {
     MyChart->UndoZoom();
-    // Exactly one of the pair is down after every click, even when the pressed one was released.
-    if (Sender == SBDistance)
-        sBSpeed->setChecked(!SBDistance->isChecked());
+    if (Sender == first)
+        second->setChecked(!first->isChecked());
     else
-        SBDistance->setChecked(!sBSpeed->isChecked());
+        first->setChecked(!second->isChecked());
+}
+
+void TChartPanel::SBDistanceClick(QToolButton* Sender)
+{
+    PairClick(Sender, SBDistance, sBSpeed);
     DrawTravelCurve();
     DrawSpeedCurve();
 }
 
 void TChartPanel::sbVClick(QToolButton* Sender)
 {
-    MyChart->UndoZoom();
-    if (Sender == sbV)
-        sBI->setChecked(!sbV->isChecked());
-    else
-        sbV->setChecked(!sBI->isChecked());
+    PairClick(Sender, sbV, sBI);
     DrawVoltageCurve();
     DrawCurrentCurve();
 }

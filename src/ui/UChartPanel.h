@@ -78,6 +78,7 @@ protected:
 
 private:
     QToolButton* AddButton(const QString& caption, std::vector<QToolButton*>& group);
+    void PairClick(QToolButton* Sender, QToolButton* first, QToolButton* second);
     void ShowLabels();
     void ArrangeButtons();
     void Redrawn();

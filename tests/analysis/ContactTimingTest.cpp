@@ -143,3 +143,16 @@ TEST_F(ContactTimingTest, LatestCurrentDropAndResistanceAfterDelay)
     fixture::SetContact(5, Steps(N, {{1100, 250}}));
     EXPECT_EQ(LatestResistanceAfterDelay(), 1400);
 }
+
+TEST_F(ContactTimingTest, DelayBeforeTheRecord)
+{
+    gTestParam.iTimeDisplay = {1};
+    gTestParam.iTrigCurrent = 10;
+    fixture::SetContact(1, Steps(N, {{1300, 200}}));
+    // -2 147 483 640 samples: every index before the record reads 0, so the scans answer at once.
+    gTestParam.iOpenCloseDelay = -214748364;
+    EXPECT_EQ(LatestContactAfterDelay(), 1300);
+    EXPECT_EQ(LatestCurrentDropAfterDelay(), -2147483640);  // no current there, below the trigger
+    gTestParam.iTrigCurrent = 0;
+    EXPECT_EQ(LatestCurrentDropAfterDelay(), 0);
+}

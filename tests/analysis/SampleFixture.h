@@ -3,8 +3,8 @@
 // the samples, and the byte sum of all that as the last byte. Curves are described as runs of levels,
 // which keeps the test cases readable ("closed from sample 1000", "travel ramps from 200 to 3000").
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -99,6 +99,23 @@ inline void NewRecord(std::uint8_t TestTime)
     ResetSharedState();
     gTestParam.iM3TestTime = TestTime;
     gDataEndMargin = TestTime <= 5 ? 5 : 14;
+}
+
+// Display flags of the summary results (coil switch time, the five travels, both speeds), each set to
+// what Pick returns.
+template <typename Picker>
+void SetSummaryDisplay(Picker Pick)
+{
+    TTestParam& p = gTestParam;
+    for (std::uint8_t* flag : {&p.iSwitchTimeDisplay, &p.iAllDistanceDisplay, &p.iOpenDistanceDisplay,
+                               &p.iOverDistanceDisplay, &p.iExcessDistanceDisplay, &p.iReboundDistanceDisplay,
+                               &p.iSpeedDisplay, &p.iMaxSpeedDisplay})
+        *flag = static_cast<std::uint8_t>(Pick());
+}
+
+inline void ShowEverySummary()
+{
+    SetSummaryDisplay([] { return 1; });
 }
 
 }  // namespace fixture

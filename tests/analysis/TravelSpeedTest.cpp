@@ -10,30 +10,31 @@ namespace {
 
 constexpr std::int32_t N = 5000;
 
-// A close stroke of 3000 raw scaled to 300.0 mm, so one raw step is 0.1 mm and a slope of one raw per
-// sample is 1 m/s: flat at 200, rising 3 raw per sample from 1000 to 2000, overshoot to 3300 at 2050,
-// rebound to 3150 at 2150, settled at 3200 from 2250. The reference break A1 touches at 1800 (2600).
-void CloseStroke()
+// Travel scaled so that a stroke of 3000 raw is 300.0 mm: one raw step is 0.1 mm and a slope of one
+// raw per sample is 1 m/s. The reference break is A1.
+void StrokeSettings(std::uint8_t Operation, std::int32_t ContactIndex)
 {
     fixture::NewRecord(5);
-    gTestParam.iOperateMode = 0;
+    gTestParam.iOperateMode = Operation;
     gTestParam.iM3TestEntry = 0;
     gTestParam.iResSetup = 1;
     gTestParam.iTestResDistance = 3000;
-    fixture::SetTravel(Polyline(N, {{0, 200}, {1000, 200}, {2000, 3200}, {2050, 3300}, {2150, 3150}, {2250, 3200}}));
-    gContactTime[1] = 1800;
+    gContactTime[1] = ContactIndex;
 }
 
-// The mirror: an open stroke from 3200 down to 200, touching (parting) at 1200 (2600).
+// A close: flat at 200, rising 3 raw per sample from 1000 to 2000, overshoot to 3300 at 2050, rebound to
+// 3150 at 2150, settled at 3200 from 2250. A1 touches at 1800 (2600).
+void CloseStroke()
+{
+    StrokeSettings(0, 1800);
+    fixture::SetTravel(Polyline(N, {{0, 200}, {1000, 200}, {2000, 3200}, {2050, 3300}, {2150, 3150}, {2250, 3200}}));
+}
+
+// The mirror: an open from 3200 down to 200, A1 parting at 1200 (2600).
 void OpenStroke()
 {
-    fixture::NewRecord(5);
-    gTestParam.iOperateMode = 1;
-    gTestParam.iM3TestEntry = 0;
-    gTestParam.iResSetup = 1;
-    gTestParam.iTestResDistance = 3000;
+    StrokeSettings(1, 1200);
     fixture::SetTravel(Polyline(N, {{0, 3200}, {1000, 3200}, {2000, 200}, {2050, 100}, {2150, 250}, {2250, 200}}));
-    gContactTime[1] = 1200;
 }
 
 struct TSpeedPoints {

@@ -1,5 +1,7 @@
 // The series the chart's traces build from the sample buffers, checked without painting.
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -403,6 +405,38 @@ TEST_F(ChartPanel, ButtonsAndFullRedrawUndoTheZoom)
     panel.MyChart->ZoomTo(100, 200, 10, 20);
     panel.DrawChart();
     EXPECT_FALSE(panel.MyChart->IsZoomed());
+}
+
+TEST_F(ChartPanel, EmptyShortOrMissingBuffersDrawWithoutHarm)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t testTime;
+        void (*damage)();
+        bool travelDrawn;
+    };
+    // In this order: each case damages the buffers further.
+    const Case cases[] = {
+        {"record longer than its frames", 255, [] {}, true},
+        {"frames cut short", 10,
+         [] {
+             gTravelData.resize(4);  // no whole sample left
+             gVoltData.resize(3);
+             gChanData[1].resize(2);
+         },
+         false},
+        {"buffers emptied", 10, [] { ResetSampleArrays(); }, false},
+        {"no test at all", 0, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        gTestParam.iM3TestTime = c.testTime;
+        c.damage();
+        panel.DrawChart();
+        EXPECT_EQ(panel.SeriesDistance->Count() > 0, c.travelDrawn) << c.name;
+        QImage image(400, 300, QImage::Format_RGB32);
+        QPainter painter(&image);
+        panel.MyChart->Paint(painter, image.rect());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "platform/chart/TChart.h"
 
@@ -116,6 +115,26 @@ TEST_F(ChartWidget, PaintsEachPointInItsOwnColourIntoAnImage)
     again.end();
     EXPECT_EQ(hidden.pixel(int(std::lround(chart.XPixelOf(250))), int(std::lround(chart.YPixelOf(6)))),
               qRgb(255, 255, 255));
+}
+
+TEST_F(ChartWidget, LinesKeepTheirPhysicalWidthOnAPrinterResolution)
+{
+    TChartSeries& series = chart.AddSeries("s", qRgb(255, 0, 0));
+    series.Add(0, 12.3);
+    series.Add(1000, 12.3);
+    const auto redRunAtMiddle = [&](int dotsPerInch) {
+        QImage image(1400, 800, QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(dotsPerInch / 0.0254));
+        image.setDotsPerMeterY(static_cast<int>(dotsPerInch / 0.0254));
+        QPainter painter(&image);
+        chart.Paint(painter, image.rect());
+        painter.end();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y) red += image.pixel(image.width() / 2, y) == qRgb(255, 0, 0);
+        return red;
+    };
+    EXPECT_EQ(redRunAtMiddle(96), 1);
+    EXPECT_EQ(redRunAtMiddle(576), 6);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,14 +11,12 @@
 #include "core/ProgramFolder.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
+#include "platform/TempFolder.h"
 
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tav-core-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
         SetProgramFolder(folder_.string());
         ResetSharedState();
     }
@@ -28,10 +25,9 @@ protected:
     {
         SetProgramFolder("");
         ResetSharedState();
-        std::filesystem::remove_all(folder_);
     }
 
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Path(const std::string& name) const { return temp_.Path(name); }
 
     static void WriteBytes(const std::string& path, const std::string& bytes)
     {
@@ -44,6 +40,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path folder_;
+    TTempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.Root();
     TMessageRecorder messages_;
 };

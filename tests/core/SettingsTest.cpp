@@ -39,10 +39,10 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryField)
         else if (field.kind != TFieldKind::Text) SetFieldNumber(gTestParam, field, 200 + n % 50);
     }
     gTestParam.strDuanluType = Utf8ToGbk("LW36-126");  // no window shows it, yet it is kept
-    gTestParam.strDuanluAddr = Utf8ToGbk("变电站\\二号线");  // 站 ends in a 0x5C trail byte in GBK
+    gTestParam.strDuanluAddr = Utf8ToGbk("錦江变电站\\二号线");  // 錦 is E5 5C in GBK
     gTestParam.strTestUser = "  padded  ";
     gTestParam.strTestDate = "\"quoted\"";
-    gTestParam.strRemark = Utf8ToGbk("第一行\r\n第二行\\n 不是换行\r\nC:\\Data\\\n");
+    gTestParam.strRemark = Utf8ToGbk("第一行\r\n第二行\\n 不是换行 錦n\r\nC:\\Data\\\n");
     gTestParam.strSpeedFile = Utf8ToGbk("真空断路器");
     gCommPort = "/dev/ttyUSB0";
     gCommRate = 115200;

@@ -1,6 +1,7 @@
 #include "TChartDecimator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "TChartSeries.h"
 
@@ -19,7 +20,8 @@ int ToPixel(double value)
 // The points of one pixel column (or of everything beyond one side of the view) in one colour.
 struct TBucket {
     int column;
-    int firstX, firstY, lastX, lastY, minY, maxY;
+    std::size_t first, last;  // point indexes
+    double minY, maxY;        // in axis values
 };
 
 class TLineSink {
@@ -57,46 +59,59 @@ std::vector<TInkLines> DecimateSeries(const TChartSeries& series, const TAxisMap
     const double* xs = series.Xs().data();
     const double* ys = series.Ys().data();
     const auto& runs = series.ColourRuns();
-    const double xScale = x.Scale(), yScale = y.Scale();
+    const double xScale = x.Scale();
+    const auto xPixel = [&](std::size_t i) { return ToPixel(x.first + (xs[i] - x.minimum) * xScale); };
+    const auto yPixel = [&](double value) { return ToPixel(y.ToPixel(value)); };
 
     bool havePrevious = false;
-    TBucket previous{};
+    int previousX = 0, previousY = 0;
     TBucket bucket{};
     QRgb colour = 0;
     bool open = false;
+    // Axis values that surely round into the open bucket's column; NaN when no such shortcut holds.
+    double low = std::numeric_limits<double>::quiet_NaN(), high = low;
 
     auto flush = [&] {
-        if (havePrevious) sink.Add(colour, QLine(previous.lastX, previous.lastY, bucket.firstX, bucket.firstY));
+        const int firstX = xPixel(bucket.first), firstY = yPixel(ys[bucket.first]);
+        if (havePrevious) sink.Add(colour, QLine(previousX, previousY, firstX, firstY));
+        const int a = yPixel(bucket.minY), b = yPixel(bucket.maxY);
         const bool visible = bucket.column >= columnFirst && bucket.column <= columnLast;
-        if (visible && bucket.minY != bucket.maxY)
-            sink.Add(colour, QLine(bucket.column, bucket.minY, bucket.column, bucket.maxY));
-        previous = bucket;
+        if (visible && a != b) sink.Add(colour, QLine(bucket.column, std::min(a, b), bucket.column, std::max(a, b)));
+        previousX = xPixel(bucket.last);
+        previousY = yPixel(ys[bucket.last]);
         havePrevious = true;
     };
 
     std::size_t run = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        QRgb pointColour = colour;
         bool colourChanged = false;
+        QRgb pointColour = colour;
         if (run < runs.size() && runs[run].first == i) {
             pointColour = runs[run].colour;
             colourChanged = !open || pointColour != colour;
             ++run;
         }
-        const int px = ToPixel(x.first + (xs[i] - x.minimum) * xScale);
-        const int py = ToPixel(y.first + (ys[i] - y.minimum) * yScale);
-        const int column = std::clamp(px, columnFirst - 1, columnLast + 1);
-        if (open && column == bucket.column && !colourChanged) {
-            bucket.lastX = px;
-            bucket.lastY = py;
-            bucket.minY = std::min(bucket.minY, py);
-            bucket.maxY = std::max(bucket.maxY, py);
+        // Most points land in the column of the point before: two comparisons, no rounding.
+        const double value = xs[i];
+        const bool surelySame = !colourChanged && value >= low && value < high;
+        const int column = surelySame ? bucket.column : std::clamp(xPixel(i), columnFirst - 1, columnLast + 1);
+        if (!colourChanged && open && column == bucket.column) {
+            bucket.last = i;
+            bucket.minY = std::min(bucket.minY, ys[i]);
+            bucket.maxY = std::max(bucket.maxY, ys[i]);
             continue;
         }
         if (open) flush();
         colour = pointColour;
-        bucket = {column, px, py, px, py, py, py};
+        bucket = {column, i, i, ys[i], ys[i]};
         open = true;
+        if (column >= columnFirst && column <= columnLast && xScale > 0.0) {
+            // A margin well above the rounding error keeps the shortcut on the safe side of the edges.
+            low = x.ToValue(column - 0.5 + 1e-6);
+            high = x.ToValue(column + 0.5 - 1e-6);
+        } else {
+            low = high = std::numeric_limits<double>::quiet_NaN();
+        }
     }
     if (open) flush();
     return inks;

@@ -48,14 +48,6 @@ void TChartSeries::Reserve(std::size_t count)
     ys_.reserve(count);
 }
 
-void TChartSeries::Add(double x, double y, QRgb colour)
-{
-    if (runs_.empty() || runs_.back().colour != colour) runs_.push_back({xs_.size(), colour});
-    xs_.push_back(x);
-    ys_.push_back(y);
-    Touch();
-}
-
 QRgb TChartSeries::Colour(std::size_t i) const
 {
     auto after = std::upper_bound(runs_.begin(), runs_.end(), i,

@@ -28,7 +28,14 @@ public:
     void Clear();
     void Reserve(std::size_t count);
     void Add(double x, double y) { Add(x, y, seriesColour_); }
-    void Add(double x, double y, QRgb colour);
+    // Inline: a trace adds a point per sample.
+    void Add(double x, double y, QRgb colour)
+    {
+        if (runs_.empty() || runs_.back().colour != colour) runs_.push_back({xs_.size(), colour});
+        xs_.push_back(x);
+        ys_.push_back(y);
+        Touch();
+    }
 
     std::size_t Count() const { return xs_.size(); }
     double X(std::size_t i) const { return xs_[i]; }
