@@ -9,6 +9,19 @@
 
 namespace {
 
+constexpr auto kStaleFrame = std::chrono::milliseconds(200);
+
+bool IsCommandCode(std::uint8_t byte)
+{
+    static constexpr std::uint8_t kCodes[] = {
+        cmdSetParams,  cmdGetBreakState, cmdSourcePower, cmdStartTest,        cmdStopLowVoltRun, cmdStopLifeRun,
+        cmdGetVoltage, cmdGetCurrent,    cmdGetTravel,   cmdGetContact,       cmdEndTest,        cmdCalibrateVoltage,
+        cmdGetTouchCalib, cmdGetContrast, cmdSetTouchCalib, cmdSetContrast,   cmdReadSwitchSlot, cmdWriteSwitchSlot,
+        cmdReadRecordPart,
+    };
+    return std::find(std::begin(kCodes), std::end(kCodes), byte) != std::end(kCodes);
+}
+
 std::int32_t Word(const TByteBuffer& f, std::size_t at) { return f[at] * 256 + f[at + 1]; }
 
 void AppendSum(TByteBuffer& frame) { frame.push_back(ByteSum(frame)); }
@@ -123,8 +136,18 @@ TInstrument::TInstrument(TInstrumentOptions options) : options_(options)
 std::vector<TByteBuffer> TInstrument::Receive(const std::uint8_t* data, std::size_t length, TSimClock::time_point now)
 {
     std::vector<TByteBuffer> out;
+    // The program writes each frame whole: a part frame followed by silence will never be completed.
+    if (now - lastInput_ > kStaleFrame) {
+        stats_.bytesSkipped += static_cast<std::uint32_t>(pending_.size());
+        pending_.clear();
+    }
+    lastInput_ = now;
     pending_.insert(pending_.end(), data, data + length);
     std::size_t at = 0;
+    while (at < pending_.size() && !IsCommandCode(pending_[at])) {
+        ++stats_.bytesSkipped;
+        ++at;
+    }
     while (pending_.size() - at >= 3) {
         const std::size_t frameLength = pending_[at + 1] + 3u;
         if (pending_.size() - at < frameLength) break;
@@ -132,13 +155,17 @@ std::vector<TByteBuffer> TInstrument::Receive(const std::uint8_t* data, std::siz
                                 pending_.begin() + static_cast<std::ptrdiff_t>(at + frameLength));
         if (ByteSum(frame, frameLength - 1) != frame.back()) {
             ++stats_.badChecksums;
-            ++at;  // look for the next frame one byte on
-            continue;
+            at += 1;  // resynchronise on the next byte that starts a command
+        } else {
+            ++stats_.framesAccepted;
+            stats_.lastCommand = frame[0];
+            Execute(frame, out, now);
+            at += frameLength;
         }
-        ++stats_.framesAccepted;
-        stats_.lastCommand = frame[0];
-        Execute(frame, out, now);
-        at += frameLength;
+        while (at < pending_.size() && !IsCommandCode(pending_[at])) {
+            ++stats_.bytesSkipped;
+            ++at;
+        }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
     return out;
@@ -166,7 +193,7 @@ void TInstrument::Execute(const TByteBuffer& f, std::vector<TByteBuffer>& out, T
             run_ = TRun::TimeAndSpeed;
             lastTest_ = SimulateOperation(setup_, options_.seed + ++testCount_);
             closed_ = lastTest_.closedAtEnd;
-            nextNotice_ = now + std::chrono::milliseconds(setup_.testTime * 100 + 50);
+            nextNotice_ = now + std::chrono::milliseconds(static_cast<int>(setup_.testTime * 100 * options_.operationTimeScale) + 50);
         }
         break;
     case cmdStopLifeRun:
@@ -208,7 +235,7 @@ void TInstrument::Execute(const TByteBuffer& f, std::vector<TByteBuffer>& out, T
     case cmdReadRecordPart:
         if (data(0) >= 1 && data(0) <= 7 && data(1) <= 3) out.push_back(RecordPart(data(0), data(1)));
         break;
-    default: ++stats_.unknownCommands; break;
+    default: break;
     }
 }
 

@@ -21,6 +21,7 @@ void Usage()
         "  --baud RATE            line rate for --device (default 57600)\n"
         "  --seed N               varies the simulated breaker\n"
         "  --calibration-fails    voltage calibration answers with an error\n"
+        "  --time-scale X         the operation takes X times the test time (default 1)\n"
         "  --corrupt CODE         invert the checksum of every reply beginning with CODE\n"
         "  --drop CODE:OFFSET:N   leave out N bytes at OFFSET\n"
         "  --delay CODE:OFFSET:MS pause MS milliseconds before the byte at OFFSET\n"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
             else if (arg == "--baud") options.baudRate = static_cast<std::uint32_t>(std::stoul(value()));
             else if (arg == "--seed") options.instrument.seed = static_cast<std::uint32_t>(std::stoul(value()));
             else if (arg == "--calibration-fails") options.instrument.calibrationFails = true;
+            else if (arg == "--time-scale") options.instrument.operationTimeScale = std::stod(value());
             else if (arg == "--corrupt") options.faults.push_back(ParseFault(TFault::TKind::CorruptChecksum, value()));
             else if (arg == "--drop") options.faults.push_back(ParseFault(TFault::TKind::Drop, value()));
             else if (arg == "--delay") options.faults.push_back(ParseFault(TFault::TKind::Delay, value()));
