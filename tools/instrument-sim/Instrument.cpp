@@ -26,6 +26,23 @@ std::int32_t Word(const TByteBuffer& f, std::size_t at) { return f[at] * 256 + f
 
 void AppendSum(TByteBuffer& frame) { frame.push_back(ByteSum(frame)); }
 
+template <class Bytes>
+void Append(TByteBuffer& frame, const Bytes& bytes)
+{
+    for (std::uint8_t byte : bytes) frame.push_back(byte);
+}
+
+void Append(TByteBuffer& frame, std::initializer_list<std::uint8_t> bytes) { Append<std::initializer_list<std::uint8_t>>(frame, bytes); }
+
+// Two bytes a sample, low byte first.
+void AppendTravel(TByteBuffer& frame, const std::vector<std::uint16_t>& travel)
+{
+    for (std::uint16_t sample : travel) {
+        frame.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+        frame.push_back(static_cast<std::uint8_t>(sample >> 8));
+    }
+}
+
 TByteBuffer Short(std::initializer_list<std::uint8_t> bytes)
 {
     TByteBuffer frame(bytes);
@@ -314,13 +331,15 @@ TByteBuffer TInstrument::BreakStateReply() const
 TByteBuffer TInstrument::SlotReply(int slotIndex) const
 {
     const TSwitchSlot& slot = slots_[static_cast<std::size_t>(slotIndex)];
-    TByteBuffer frame{cmdReadSwitchSlot, 0x18, static_cast<std::uint8_t>(slotIndex), slot.used ? std::uint8_t{1} : std::uint8_t{0}};
+    TByteBuffer frame;
+    frame.reserve(kSwitchSlotFrameSize);
+    Append(frame, {cmdReadSwitchSlot, 0x18, static_cast<std::uint8_t>(slotIndex), slot.used ? std::uint8_t{1} : std::uint8_t{0}});
     if (slot.used) {
-        frame.insert(frame.end(), slot.codes.begin(), slot.codes.end());
-        frame.insert(frame.end(), slot.params.begin(), slot.params.end());
+        Append(frame, slot.codes);
+        Append(frame, slot.params);
     } else {
-        frame.insert(frame.end(), 12, kFillerCode);
-        frame.insert(frame.end(), 10, 0);
+        frame.resize(frame.size() + 12, kFillerCode);
+        frame.resize(frame.size() + 10, 0);
     }
     AppendSum(frame);
     return frame;
@@ -329,19 +348,20 @@ TByteBuffer TInstrument::SlotReply(int slotIndex) const
 TByteBuffer TInstrument::SampleFrame(std::uint8_t code, std::uint8_t channel) const
 {
     const TTestCurves& c = lastTest_;
-    TByteBuffer frame{code};
+    TByteBuffer frame;
+    frame.reserve(2 * c.travel.size() + 5);
+    frame.push_back(code);
     if (code == cmdGetContact) {
         // Long tests keep only the first break of each phase, asked for as 0, 1, 2.
         const std::size_t index = setup_.testTime > 60 ? channel * 4u : channel;
-        frame.insert(frame.end(), {channel, 0x00, 0x00});
-        if (index < c.contacts.size()) frame.insert(frame.end(), c.contacts[index].begin(), c.contacts[index].end());
+        Append(frame, {channel, 0x00, 0x00});
+        if (index < c.contacts.size()) Append(frame, c.contacts[index]);
     } else if (code == cmdGetTravel) {
-        frame.insert(frame.end(), {0x00, 0x00});
-        for (std::uint16_t sample : c.travel) frame.insert(frame.end(), {static_cast<std::uint8_t>(sample & 0xFF), static_cast<std::uint8_t>(sample >> 8)});
+        Append(frame, {0x00, 0x00});
+        AppendTravel(frame, c.travel);
     } else {
-        const std::vector<std::uint8_t>& samples = code == cmdGetVoltage ? c.voltage : c.current;
-        frame.insert(frame.end(), {0x00, 0x00});
-        frame.insert(frame.end(), samples.begin(), samples.end());
+        Append(frame, {0x00, 0x00});
+        Append(frame, code == cmdGetVoltage ? c.voltage : c.current);
     }
     AppendSum(frame);
     return frame;
@@ -369,11 +389,10 @@ TByteBuffer TInstrument::RecordPart(int number, int part) const
             EncodeContactRuns(record.curves.contacts[k], frame.data() + kContactRunBlockOffset + kContactRunBlockSize * k);
     } else if (part == 3) {
         frame.push_back('N');
-        for (std::uint16_t sample : record.curves.travel) frame.insert(frame.end(), {static_cast<std::uint8_t>(sample & 0xFF), static_cast<std::uint8_t>(sample >> 8)});
+        AppendTravel(frame, record.curves.travel);
     } else {
         frame.push_back(part == 1 ? 'L' : 'M');
-        const std::vector<std::uint8_t>& samples = part == 1 ? record.curves.current : record.curves.voltage;
-        frame.insert(frame.end(), samples.begin(), samples.end());
+        Append(frame, part == 1 ? record.curves.current : record.curves.voltage);
     }
     AppendSum(frame);
     return frame;

@@ -28,7 +28,7 @@ void Usage()
         "  --cut CODE:N           send only the first N bytes\n"
         "  --garbage CODE:N:MS    send N random bytes and pause MS before the reply\n"
         "  --hangup CODE:OFFSET   hang up the line after OFFSET bytes\n"
-        "  --verbose              log frames and replies on standard error\n"
+        "  --verbose              log each reply on standard error\n"
         "CODE is a character (F, J, D, K ...) or a number such as 0x71.\n",
         stderr);
 }
