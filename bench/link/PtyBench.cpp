@@ -46,7 +46,9 @@ void BM_PtyReceive(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["chunks"] = benchmark::Counter(static_cast<double>(chunks), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PtyReceive)->Arg(5004)->Arg(240004)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 5 004 and 240 004 bytes: replies of a 0.5 s and a 12.0 s test, whose last chunk closes after the
+// 100 ms of silence. 204 800 bytes: exactly 100 full chunks, the line's throughput alone.
+BENCHMARK(BM_PtyReceive)->Arg(5004)->Arg(240004)->Arg(204800)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PtySend(benchmark::State& state)
 {
