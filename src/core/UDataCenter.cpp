@@ -1,5 +1,7 @@
 #include "UDataCenter.h"
 
+#include "Settings.h"
+
 TTestParam gTestParam;
 std::string gCommPort;
 std::int32_t gCommRate = 0;
@@ -49,6 +51,14 @@ std::vector<std::string> gRecentFiles;
 std::uint8_t gSoftKeyboard = 0;
 std::uint8_t gChartDragging = 0;
 std::uint8_t gChartDragMoved = 0;
+
+void NewTest()
+{
+    LoadSettings();
+    gDataSaved = 0;
+    gDataValid = 0;
+    gTestFileName = kNewTestFileName;
+}
 
 void ResetSharedState()
 {

@@ -1,0 +1,58 @@
+#include "RecentFiles.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+#include "GbkText.h"
+#include "ProgramFolder.h"
+#include "UDataCenter.h"
+
+namespace {
+
+constexpr std::size_t kMaxRecentFiles = 5;
+
+std::string RecentFilesPath() { return ProgramFolder() + "OldFile.dat"; }
+
+}  // namespace
+
+void LoadRecentFiles()
+{
+    gRecentFiles.clear();
+    std::string text;
+    if (!ReadWholeFile(RecentFilesPath(), text)) return;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::size_t invalid = 0;
+        std::string path = GbkToUtf8(line, &invalid);
+        if (!path.empty() && invalid == 0) gRecentFiles.push_back(std::move(path));
+    }
+}
+
+void AddRecentFile(const std::string& fileName)
+{
+    // Paths are compared exactly: on this platform two names that differ in case are two files.
+    const auto found = std::find(gRecentFiles.begin(), gRecentFiles.end(), fileName);
+    if (found != gRecentFiles.end())
+        std::rotate(gRecentFiles.begin(), found, found + 1);
+    else
+        gRecentFiles.insert(gRecentFiles.begin(), fileName);
+    if (gRecentFiles.size() > kMaxRecentFiles) gRecentFiles.pop_back();
+}
+
+bool SaveRecentFiles()
+{
+    std::string text;
+    for (const std::string& path : gRecentFiles) {
+        std::size_t invalid = 0;
+        const std::string line = Utf8ToGbk(path, &invalid);
+        if (invalid == 0 && line.find_first_of("\r\n") == std::string::npos) text += line + "\r\n";
+    }
+    const bool saved = WriteFileAtomically(RecentFilesPath(), text);
+    gRecentFiles.clear();
+    return saved;
+}

@@ -1,0 +1,103 @@
+#include "SwitchFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/AtomicFile.h"
+#include "FileReader.h"
+#include "GbkText.h"
+#include "LittleEndian.h"
+#include "platform/Messages.h"
+#include "ProgramFolder.h"
+#include "StringHelpers.h"
+#include "UDataCenter.h"
+
+namespace {
+
+std::string UpperAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+// Sorting key: the name as GBK with ASCII letters folded, which orders Chinese names by the
+// pinyin order of the code page, as a Chinese Windows locale does.
+std::string SortKey(const std::string& name) { return UpperAscii(Utf8ToGbk(name)); }
+
+bool IsUsableName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string SwitchTypeFolder() { return ProgramFolder() + kSwitchFolder + "/"; }
+
+std::vector<std::string> ListSwitchTypes(const std::string& dir)
+{
+    std::vector<std::string> names;
+    DIR* folder = opendir(AddBackslash(dir).c_str());
+    if (folder == nullptr) return names;
+    const std::string ext = UpperAscii(kSwitchExt);
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        const auto at = UpperAscii(name).find(ext);
+        if (at != std::string::npos && at + ext.size() == name.size()) names.push_back(LeftStr(name, static_cast<int>(at)));
+    }
+    closedir(folder);
+
+    std::vector<std::pair<std::string, std::string>> keyed;
+    for (std::string& name : names) keyed.emplace_back(SortKey(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto& [key, name] : keyed) names.push_back(std::move(name));
+    return names;
+}
+
+bool WriteSwitchFile(const std::string& fileName, const TSwitchType& switchType)
+{
+    std::string content;
+    AppendByte(content, static_cast<std::uint8_t>(std::min(switchType.strSpeedFile.size(), kShortTextBytes)));
+    AppendByte(content, switchType.iHeFenDian);
+    AppendByte(content, switchType.iChaoCheng);
+    AppendByte(content, switchType.iCloseVMode);
+    AppendInt32(content, switchType.iClosePreS);
+    AppendInt32(content, switchType.iCloseStartPer);
+    AppendByte(content, switchType.iOpenVMode);
+    AppendInt32(content, switchType.iOpenLastS);
+    AppendByte(content, switchType.iOpenEndPer);
+    AppendByte(content, switchType.iMaxSpeedMode);
+    return WriteFileAtomically(fileName, content);
+}
+
+bool ReadSwitchFile(const std::string& fileName, TSwitchType& switchType)
+{
+    TFileReader file(fileName);
+    std::array<std::uint8_t, kSwitchFileBytes> bytes{};
+    if (file.Read(bytes.data(), bytes.size()) != TReadResult::Whole) return false;
+    switchType.iHeFenDian = bytes[1];
+    switchType.iChaoCheng = bytes[2];
+    switchType.iCloseVMode = bytes[3];
+    switchType.iClosePreS = Int32At(&bytes[4]);
+    switchType.iCloseStartPer = Int32At(&bytes[8]);
+    switchType.iOpenVMode = bytes[12];
+    switchType.iOpenLastS = Int32At(&bytes[13]);
+    switchType.iOpenEndPer = bytes[17];
+    switchType.iMaxSpeedMode = bytes[18];
+    return true;
+}
+
+bool SaveSwitchType(const TSwitchType& switchType)
+{
+    const std::string folder = SwitchTypeFolder();
+    const std::string name = GbkToUtf8(switchType.strSpeedFile);
+    const bool saved = IsUsableName(name) && (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) &&
+                       WriteSwitchFile(folder + name + kSwitchExt, switchType);
+    if (!saved) ShowMessage("保存开关型号信息失败！", kMsgCaption, TMsgIcon::Information);
+    return saved;
+}

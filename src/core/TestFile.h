@@ -1,0 +1,20 @@
+#pragma once
+// Test-data files (".ruv"): a 279-byte head with the stored fields of gTestParam, then the fifteen
+// sample buffers gVoltData, gCurrData, gTravelData, gChanData[1..12], each as a little-endian Int32
+// length and its bytes.
+
+#include <cstddef>
+#include <string>
+
+inline constexpr std::size_t kTestFileHeadBytes = 279;
+inline constexpr const char* kTestFileExt = ".ruv";
+inline constexpr const char* kTestFolder = "测试记录";
+
+// Writes the test in memory to FileName (UTF-8). True when the whole file was written; on false the
+// earlier file of that name, if any, is as it was.
+bool SaveTestFile(const std::string& fileName);
+
+// Reads FileName into gTestParam and the fifteen buffers. True when the whole file was read; on false
+// nothing in memory has changed. A missing file says nothing; an unreadable one shows
+// "读数据文件出错！", an impossible array length "系统可用内存不够！".
+bool LoadTestFile(const std::string& fileName);

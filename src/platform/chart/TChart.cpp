@@ -1,0 +1,251 @@
+#include "TChart.h"
+
+#include <QMouseEvent>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kMinZoomPixels = 4;  // a smaller rectangle is a click that slipped, not a zoom
+const QColor kGridColour(160, 160, 160);
+const QColor kBandColour(0, 0, 0);
+
+// Line width that looks like one screen pixel on a device of any resolution.
+int HairlineWidth(const QPaintDevice* device)
+{
+    const int dpi = device ? device->logicalDpiY() : 96;
+    return std::max(1, static_cast<int>(std::lround(dpi / 96.0)));
+}
+}  // namespace
+
+TChart::TChart(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+TChart::~TChart() = default;
+
+TChartSeries& TChart::AddSeries(const QString& title, QRgb colour)
+{
+    TSeriesEntry entry;
+    entry.series = std::make_unique<TChartSeries>(title, colour);
+    series_.push_back(std::move(entry));
+    return *series_.back().series;
+}
+
+void TChart::SetTitle(QString title)
+{
+    title_ = std::move(title);
+    update();
+}
+
+void TChart::ZoomTo(double xMinimum, double xMaximum, double yMinimum, double yMaximum)
+{
+    if (!(xMaximum > xMinimum) || !(yMaximum > yMinimum)) return;
+    zoomed_ = true;
+    zoomX0_ = xMinimum;
+    zoomX1_ = xMaximum;
+    zoomY0_ = yMinimum;
+    zoomY1_ = yMaximum;
+    update();
+    emit ZoomChanged(true);
+}
+
+void TChart::UndoZoom()
+{
+    if (!zoomed_) return;
+    zoomed_ = false;
+    update();
+    emit ZoomChanged(false);
+}
+
+QRect TChart::PlotRectIn(const QRect& target, const QFontMetrics& metrics) const
+{
+    const int line = metrics.height();
+    const int labelWidth = std::max(metrics.horizontalAdvance(TickText(left_.Maximum(), 1.0)),
+                                    metrics.horizontalAdvance(TickText(left_.Minimum(), 1.0)));
+    const int top = target.top() + (title_.isEmpty() ? line : 2 * line);
+    const int leftEdge = target.left() + labelWidth + line + (left_.Title().isEmpty() ? 0 : line);
+    const int bottom = target.bottom() - (bottom_.Title().isEmpty() ? 2 * line : 3 * line);
+    const int right = target.right() - 2 * metrics.averageCharWidth() -
+                      metrics.horizontalAdvance(TickText(bottom_.Maximum(), 1.0)) / 2;
+    return QRect(QPoint(leftEdge, top), QPoint(std::max(leftEdge + 1, right), std::max(top + 1, bottom)));
+}
+
+QRect TChart::PlotRect() const { return PlotRectIn(rect(), fontMetrics()); }
+
+TAxisMap TChart::XMap(const QRect& plot) const
+{
+    return {ViewXMinimum(), ViewXMaximum(), double(plot.left()), double(plot.right())};
+}
+
+TAxisMap TChart::YMap(const QRect& plot) const
+{
+    return {ViewYMinimum(), ViewYMaximum(), double(plot.bottom()), double(plot.top())};
+}
+
+double TChart::XValueAt(double pixelX) const { return XMap(PlotRect()).ToValue(pixelX); }
+double TChart::YValueAt(double pixelY) const { return YMap(PlotRect()).ToValue(pixelY); }
+double TChart::XPixelOf(double x) const { return XMap(PlotRect()).ToPixel(x); }
+double TChart::YPixelOf(double y) const { return YMap(PlotRect()).ToPixel(y); }
+
+const std::vector<TInkLines>& TChart::Reduced(TSeriesEntry& entry, const QRect& plot)
+{
+    const double view[4] = {ViewXMinimum(), ViewXMaximum(), ViewYMinimum(), ViewYMaximum()};
+    const std::uint64_t revision = entry.series->Revision();
+    if (entry.revision != revision || entry.plot != plot || !std::equal(view, view + 4, entry.view)) {
+        entry.inks = DecimateSeries(*entry.series, XMap(plot), YMap(plot), plot.left(), plot.right());
+        entry.revision = revision;
+        entry.plot = plot;
+        std::copy(view, view + 4, entry.view);
+    }
+    return entry.inks;
+}
+
+void TChart::PaintAxes(QPainter& painter, const QRect& plot, int lineWidth)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int line = metrics.height();
+    const int tick = std::max(2, line / 4);
+    const TAxisMap xMap = XMap(plot), yMap = YMap(plot);
+
+    QPen gridPen(kGridColour, lineWidth, Qt::DotLine);
+    QPen framePen(kBandColour, lineWidth);
+
+    const auto xTicks = AxisTicks(ViewXMinimum(), ViewXMaximum(), plot.width(), 6.0 * metrics.averageCharWidth() + line);
+    const auto yTicks = AxisTicks(ViewYMinimum(), ViewYMaximum(), plot.height(), 1.5 * line);
+    const double xStep = xTicks.size() > 1 ? xTicks[1] - xTicks[0] : 1.0;
+    const double yStep = yTicks.size() > 1 ? yTicks[1] - yTicks[0] : 1.0;
+
+    for (double value : xTicks) {
+        const int px = static_cast<int>(std::lround(xMap.ToPixel(value)));
+        if (bottom_.GridVisible()) {
+            painter.setPen(gridPen);
+            painter.drawLine(px, plot.top(), px, plot.bottom());
+        }
+        painter.setPen(framePen);
+        painter.drawLine(px, plot.bottom(), px, plot.bottom() + tick);
+        const QString text = TickText(value, xStep);
+        const int width = metrics.horizontalAdvance(text);
+        painter.drawText(QRect(px - width, plot.bottom() + tick, 2 * width, line), Qt::AlignCenter, text);
+    }
+    for (double value : yTicks) {
+        const int py = static_cast<int>(std::lround(yMap.ToPixel(value)));
+        if (left_.GridVisible()) {
+            painter.setPen(gridPen);
+            painter.drawLine(plot.left(), py, plot.right(), py);
+        }
+        painter.setPen(framePen);
+        painter.drawLine(plot.left() - tick, py, plot.left(), py);
+        const QString text = TickText(value, yStep);
+        painter.drawText(QRect(plot.left() - tick - 20 * line, py - line, 20 * line - tick, 2 * line),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+
+    painter.setPen(framePen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot);
+
+    if (!bottom_.Title().isEmpty())
+        painter.drawText(QRect(plot.left(), plot.bottom() + tick + line, plot.width(), 2 * line),
+                         Qt::AlignHCenter | Qt::AlignVCenter, bottom_.Title());
+    if (!left_.Title().isEmpty()) {
+        painter.save();
+        painter.translate(plot.left() - tick - 3 * line, plot.center().y());
+        painter.rotate(-90);
+        painter.drawText(QRect(-plot.height() / 2, -line, plot.height(), 2 * line), Qt::AlignCenter, left_.Title());
+        painter.restore();
+    }
+}
+
+void TChart::Paint(QPainter& painter, const QRect& target)
+{
+    painter.save();
+    painter.setFont(font());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect plot = PlotRectIn(target, metrics);
+    const int lineWidth = HairlineWidth(painter.device());
+
+    painter.fillRect(target, Qt::white);
+    if (!title_.isEmpty()) {
+        QFont titleFont = painter.font();
+        titleFont.setBold(true);
+        painter.setFont(titleFont);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(target.left(), target.top(), target.width(), 2 * metrics.height()),
+                         Qt::AlignCenter, title_);
+        painter.setFont(font());
+    }
+    PaintAxes(painter, plot, lineWidth);
+
+    painter.setClipRect(plot.adjusted(1, 1, -1, -1), Qt::IntersectClip);
+    QPen pen;
+    pen.setWidth(lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    for (auto& entry : series_) {
+        if (!entry.series->Visible()) continue;
+        for (const auto& ink : Reduced(entry, plot)) {
+            pen.setColor(QColor::fromRgb(ink.colour));
+            painter.setPen(pen);
+            painter.drawLines(ink.lines.data(), static_cast<int>(ink.lines.size()));
+        }
+    }
+    painter.restore();
+}
+
+void TChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Paint(painter, rect());
+    if (dragging_ && dragEnd_ != dragStart_ && dragEnd_.x() > dragStart_.x() && dragEnd_.y() > dragStart_.y()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(dragStart_, dragEnd_).normalized());
+    }
+}
+
+void TChart::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        dragStart_ = dragEnd_ = position;
+    }
+    emit MousePressed(event->button(), position);
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (dragging_) {
+        dragEnd_ = position;
+        update();
+    }
+    emit MouseMoved(position);
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        dragEnd_ = position;
+        const QPoint delta = dragEnd_ - dragStart_;
+        if (delta.x() >= kMinZoomPixels && delta.y() >= kMinZoomPixels) {
+            const QRect plot = PlotRect();
+            const TAxisMap x = XMap(plot), y = YMap(plot);
+            ZoomTo(x.ToValue(dragStart_.x()), x.ToValue(dragEnd_.x()), y.ToValue(dragEnd_.y()),
+                   y.ToValue(dragStart_.y()));
+        } else if (delta.x() <= -kMinZoomPixels || delta.y() <= -kMinZoomPixels) {
+            UndoZoom();
+        }
+        update();
+        emit Clicked(position);
+    }
+    emit MouseReleased(event->button(), position);
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "core/GbkText.h"
+#include "core/LittleEndian.h"
+#include "core/SwitchFile.h"
+
+namespace {
+
+class SwitchFileTest : public CoreFixture {
+protected:
+    static TSwitchType Sample()
+    {
+        TSwitchType type;
+        type.strSpeedFile = "AB";
+        type.iHeFenDian = 1;
+        type.iChaoCheng = 43;
+        type.iCloseVMode = 3;
+        type.iClosePreS = 0x01020304;
+        type.iCloseStartPer = -7;
+        type.iOpenVMode = 2;
+        type.iOpenLastS = 72;
+        type.iOpenEndPer = 90;
+        type.iMaxSpeedMode = 1;
+        return type;
+    }
+
+    void Touch(const std::string& name) { WriteBytes(Path(name), "x"); }
+};
+
+TEST_F(SwitchFileTest, FileHoldsTheNameLengthAndTheNumbers)
+{
+    ASSERT_TRUE(WriteSwitchFile(Path("AB.switch"), Sample()));
+    const std::string bytes = ReadBytes(Path("AB.switch"));
+    ASSERT_EQ(bytes.size(), kSwitchFileBytes);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    EXPECT_EQ(b[0], 2);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(b[2], 43);
+    EXPECT_EQ(b[3], 3);
+    EXPECT_EQ(Int32At(b + 4), 0x01020304);
+    EXPECT_EQ(Int32At(b + 8), -7);
+    EXPECT_EQ(b[12], 2);
+    EXPECT_EQ(Int32At(b + 13), 72);
+    EXPECT_EQ(b[17], 90);
+    EXPECT_EQ(b[18], 1);
+
+    TSwitchType read;
+    read.strSpeedFile = "kept";
+    ASSERT_TRUE(ReadSwitchFile(Path("AB.switch"), read));
+    TSwitchType expected = Sample();
+    expected.strSpeedFile = "kept";  // the name is the caller's to set
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(SwitchFileTest, ShortOrMissingFilesChangeNothing)
+{
+    WriteBytes(Path("short.switch"), std::string(10, '\x05'));
+    TSwitchType read = Sample();
+    EXPECT_FALSE(ReadSwitchFile(Path("short.switch"), read));
+    EXPECT_FALSE(ReadSwitchFile(Path("none.switch"), read));
+    std::filesystem::create_directory(Path("dir.switch"));
+    EXPECT_FALSE(ReadSwitchFile(Path("dir.switch"), read));
+    EXPECT_EQ(read, Sample());
+}
+
+TEST_F(SwitchFileTest, ListTakesNamesWhoseFirstSwitchIsAtTheEnd)
+{
+    for (const char* name : {"x.switch", "Y.SWITCH", "z.Switch", "readme", "b.switch.switch", "abc.switch",
+                             "ABD.switch", "switch", ".switch.bak"})
+        Touch(name);
+    std::filesystem::create_directory(Path("folder.switch"));
+    EXPECT_EQ(ListSwitchTypes(folder_.string()),
+              (std::vector<std::string>{"abc", "ABD", "folder", "x", "Y", "z"}));
+    EXPECT_TRUE(ListSwitchTypes(Path("missing")).empty());
+}
+
+TEST_F(SwitchFileTest, ChineseNamesSortInCodePageOrder)
+{
+    for (const char* name : {"真空.switch", "SF6.switch", "断路器.switch", "安全.switch"}) Touch(name);
+    // GBK orders the common characters by pinyin: an (安), duan (断), zhen (真).
+    EXPECT_EQ(ListSwitchTypes(folder_.string() + "/"), (std::vector<std::string>{"SF6", "安全", "断路器", "真空"}));
+}
+
+TEST_F(SwitchFileTest, SaveSwitchTypeStoresUnderItsOwnName)
+{
+    TSwitchType type = Sample();
+    type.strSpeedFile = Utf8ToGbk("真空断路器");
+    std::filesystem::create_directory(Path("开关型号"));
+    WriteBytes(Path("开关型号/真空断路器.switch"), std::string(100, 'x'));
+
+    ASSERT_TRUE(SaveSwitchType(type));
+    const std::string bytes = ReadBytes(Path("开关型号/真空断路器.switch"));
+    ASSERT_EQ(bytes.size(), kSwitchFileBytes);
+    EXPECT_EQ(bytes[0], 10);  // five Chinese characters, ten GBK bytes
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(SwitchFileTest, SaveSwitchTypeCreatesTheFolder)
+{
+    ASSERT_TRUE(SaveSwitchType(Sample()));
+    EXPECT_EQ(std::filesystem::file_size(Path("开关型号/AB.switch")), kSwitchFileBytes);
+    EXPECT_EQ(ListSwitchTypes(SwitchTypeFolder()), std::vector<std::string>{"AB"});
+}
+
+TEST_F(SwitchFileTest, NamesThatAreNoFileNameAreRefused)
+{
+    for (const char* name : {"", ".", "..", "../escape", "a/b"}) {
+        SCOPED_TRACE(name);
+        messages_.Clear();
+        TSwitchType type = Sample();
+        type.strSpeedFile = name;
+        EXPECT_FALSE(SaveSwitchType(type));
+        ASSERT_EQ(messages_.Messages().size(), 1u);
+        EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！");
+        EXPECT_EQ(messages_.Messages()[0].icon, TMsgIcon::Information);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("escape.switch")));
+    EXPECT_TRUE(!std::filesystem::exists(Path("开关型号")) || std::filesystem::is_empty(Path("开关型号")));
+}
+
+TEST_F(SwitchFileTest, FailedSaveIsReported)
+{
+    SetProgramFolder(Path("missing/deeper"));
+    EXPECT_FALSE(SaveSwitchType(Sample()));
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].caption, "TavmeterV1.2");
+}
+
+}  // namespace

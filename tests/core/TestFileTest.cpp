@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CoreFixture.h"
+#include "core/GbkText.h"
+#include "core/LittleEndian.h"
+#include "core/RecordFields.h"
+#include "core/TestFile.h"
+
+namespace {
+
+TByteBuffer Frame(std::size_t length, std::uint8_t seed)
+{
+    TByteBuffer frame(length);
+    for (std::size_t i = 0; i < length; ++i) frame[i] = static_cast<std::uint8_t>(seed + i * 31);
+    return frame;
+}
+
+struct TMemorySnapshot {
+    TTestParam param = gTestParam;
+    TByteBuffer volt = gVoltData, curr = gCurrData, travel = gTravelData;
+    std::array<TByteBuffer, kBreakCount + 1> chan = gChanData;
+
+    bool operator==(const TMemorySnapshot&) const = default;
+};
+
+class TestFileTest : public CoreFixture {
+protected:
+    // A test of iM3TestTime x 0.1 s with the given breaks acquired.
+    void FillTest(std::uint8_t testTime, std::initializer_list<int> breaks)
+    {
+        gTestParam = DefaultTestParam();
+        gTestParam.iM3TestTime = testTime;
+        const std::size_t n = std::size_t{testTime} * 1000;
+        gVoltData = Frame(n + 4, 1);
+        gCurrData = Frame(n + 4, 2);
+        gTravelData = Frame(2 * n + 4, 3);
+        for (TByteBuffer& chan : gChanData) chan.clear();
+        for (int k : breaks) gChanData[static_cast<std::size_t>(k)] = Frame(n + 5, static_cast<std::uint8_t>(10 + k));
+    }
+
+    // A file of the given head and arrays, each array written with its claimed length.
+    static std::string FileBytes(const std::string& head, const std::vector<std::pair<std::int32_t, std::string>>& arrays)
+    {
+        std::string bytes = head;
+        for (const auto& [claimed, content] : arrays) {
+            AppendInt32(bytes, claimed);
+            bytes += content;
+        }
+        return bytes;
+    }
+};
+
+TEST_F(TestFileTest, FileSizeFollowsTheBuffers)
+{
+    FillTest(5, {1, 5, 9});
+    ASSERT_TRUE(SaveTestFile(Path("a.ruv")));
+    EXPECT_EQ(std::filesystem::file_size(Path("a.ruv")), 35366u);
+}
+
+TEST_F(TestFileTest, HeadHoldsEachFieldAtItsOffset)
+{
+    gTestParam = DefaultTestParam();
+    gTestParam.iTestMode = 0xA1;
+    gTestParam.iM1StartVoltage = 0x01020304;
+    gTestParam.iM2TestNum = -2;
+    gTestParam.iMinRes = 0x0A0B0C0D;
+    gTestParam.iFixedParam = 0x7E;
+    gTestParam.TimeDisplay(1) = 0x31;
+    gTestParam.TimeDisplay(12) = 0x3C;
+    gTestParam.iMaxSpeedDisplay = 0x46;
+    gTestParam.strSpeedFile = Utf8ToGbk("真空");
+    gTestParam.iClosePreS = 0x5F;
+    gTestParam.iMaxSpeedMode = 0x6D;
+    gTestParam.iOperateMode = 0x6E;
+    gTestParam.iSourceShow = 0x11223344;
+    gTestParam.strDuanluAddr = "ADDR";
+    gTestParam.strTestDate = "2026-12-12 13:00";
+    gTestParam.strRemark = "not stored";
+    gTestParam.strDuanluType = "not stored";
+    ASSERT_TRUE(SaveTestFile(Path("h.ruv")));
+    const std::string bytes = ReadBytes(Path("h.ruv"));
+    ASSERT_EQ(bytes.size(), kTestFileHeadBytes + 15 * 4);
+
+    auto byteAt = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    auto intAt = [&](std::size_t at) { return Int32At(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)); };
+    auto textAt = [&](std::size_t at) { return bytes.substr(at + 1, byteAt(at)); };
+    EXPECT_EQ(byteAt(0), 0xA1);
+    EXPECT_EQ(intAt(2), 0x01020304);
+    EXPECT_EQ(intAt(12), -2);
+    EXPECT_EQ(intAt(23), 0x0A0B0C0D);
+    EXPECT_EQ(byteAt(30), 0x7E);
+    EXPECT_EQ(byteAt(49), 0x31);
+    EXPECT_EQ(byteAt(60), 0x3C);
+    EXPECT_EQ(byteAt(70), 0x46);
+    EXPECT_EQ(textAt(71), gTestParam.strSpeedFile);
+    EXPECT_EQ(byteAt(93), 43);  // iChaoCheng
+    EXPECT_EQ(intAt(95), 0x5F);
+    EXPECT_EQ(byteAt(109), 0x6D);
+    EXPECT_EQ(byteAt(110), 0x6E);
+    EXPECT_EQ(intAt(128), 0x11223344);
+    EXPECT_EQ(textAt(132), "ADDR");
+    EXPECT_EQ(textAt(258), "2026-12-12 13:00");
+    EXPECT_EQ(bytes.find("not stored"), std::string::npos);
+    EXPECT_EQ(intAt(kTestFileHeadBytes), 0);  // an empty buffer is its length alone
+}
+
+TEST_F(TestFileTest, SaveThenLoadGivesBackTheTest)
+{
+    FillTest(120, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    int n = 0;
+    for (const TRecordField& field : RecordFields())
+        if (field.kind != TFieldKind::Text) SetFieldNumber(gTestParam, field, field.kind == TFieldKind::Integer ? -9000 - ++n : 100 + ++n);
+    gTestParam.strTestUser = Utf8ToGbk("张工程师");
+    gTestParam.strSpeedFile = "ZN63";
+    ASSERT_TRUE(SaveTestFile(Path("full.ruv")));
+    const TMemorySnapshot saved;
+
+    gTestParam.strRemark = "remark of memory";
+    gTestParam.strDuanluType = "type of memory";
+    gTestParam.iIniVoltage = 77;
+    gTestParam.iTestMode = 1;
+    gVoltData.clear();
+    gChanData[7] = {9};
+    ASSERT_TRUE(LoadTestFile(Path("full.ruv")));
+
+    TMemorySnapshot expected = saved;
+    expected.param.strRemark = "remark of memory";
+    expected.param.strDuanluType = "type of memory";
+    expected.param.iIniVoltage = 77;
+    EXPECT_TRUE(TMemorySnapshot{} == expected);
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(TestFileTest, ShortTestOverALongerFileLeavesOnlyTheNewContent)
+{
+    FillTest(120, {1, 5, 9});
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    FillTest(5, {1});
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    EXPECT_EQ(std::filesystem::file_size(Path("t.ruv")), 279u + 2 * 5008 + 10008 + 5009 + 11 * 4);
+}
+
+TEST_F(TestFileTest, FailedSaveKeepsTheEarlierFile)
+{
+    FillTest(5, {1});
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    const std::string before = ReadBytes(Path("t.ruv"));
+    EXPECT_FALSE(SaveTestFile(Path("missing-folder/t.ruv")));
+    std::filesystem::create_directory(Path("dir.ruv"));
+    EXPECT_FALSE(SaveTestFile(Path("dir.ruv")));
+    EXPECT_EQ(ReadBytes(Path("t.ruv")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);  // no temporaries left
+}
+
+TEST_F(TestFileTest, TextLengthAboveTwentyIsTakenAsTwenty)
+{
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    std::string bytes = ReadBytes(Path("t.ruv"));
+    bytes[237] = static_cast<char>(200);  // strTestUser
+    bytes.replace(238, 20, "ABCDEFGHIJKLMNOPQRST");
+    WriteBytes(Path("t.ruv"), bytes);
+    ASSERT_TRUE(LoadTestFile(Path("t.ruv")));
+    EXPECT_EQ(gTestParam.strTestUser, "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(TestFileTest, ZeroLengthArraysAreEmptyBuffers)
+{
+    const std::string head(kTestFileHeadBytes, '\0');
+    std::vector<std::pair<std::int32_t, std::string>> arrays(15, {0, ""});
+    arrays[1] = {3, "abc"};
+    arrays[14] = {2, "yz"};
+    WriteBytes(Path("z.ruv"), FileBytes(head, arrays));
+    gVoltData = {1};
+    ASSERT_TRUE(LoadTestFile(Path("z.ruv")));
+    EXPECT_TRUE(gVoltData.empty());
+    EXPECT_EQ(gCurrData, (TByteBuffer{'a', 'b', 'c'}));
+    EXPECT_EQ(gChanData[12], (TByteBuffer{'y', 'z'}));
+}
+
+struct THostileCase {
+    const char* name;
+    std::function<std::string(const std::string& goodFile)> make;
+    const char* message;  // nullptr: none
+};
+
+TEST_F(TestFileTest, HostileFilesFailAndChangeNothing)
+{
+    FillTest(5, {1, 5, 9});
+    ASSERT_TRUE(SaveTestFile(Path("good.ruv")));
+    const std::string good = ReadBytes(Path("good.ruv"));
+    const std::size_t lastLength = good.size() - 4;  // gChanData12 is empty: its length is last
+
+    auto withLength = [](std::string bytes, std::size_t at, std::int32_t length) {
+        std::string field;
+        AppendInt32(field, length);
+        return bytes.replace(at, 4, field);
+    };
+    const std::vector<THostileCase> cases = {
+        {"empty", [](const std::string&) { return std::string(); }, nullptr},
+        {"200 bytes", [](const std::string& g) { return g.substr(0, 200); }, nullptr},
+        {"head only", [](const std::string& g) { return g.substr(0, kTestFileHeadBytes); }, nullptr},
+        {"cut in a length", [](const std::string& g) { return g.substr(0, kTestFileHeadBytes + 2); }, nullptr},
+        {"cut in an array", [](const std::string& g) { return g.substr(0, g.size() - 100); }, nullptr},
+        {"last length past the end", [&](const std::string& g) { return withLength(g, lastLength, 5); }, nullptr},
+        {"largest length", [&](const std::string& g) { return withLength(g, kTestFileHeadBytes, 0x7FFFFFFF); }, nullptr},
+        {"4 GB length", [&](const std::string& g) { return withLength(g, kTestFileHeadBytes, -1); }, "系统可用内存不够！"},
+        {"negative length", [&](const std::string& g) { return withLength(g, lastLength, -5); }, "系统可用内存不够！"},
+    };
+
+    gTestParam.iTestMode = 2;
+    gVoltData = {7, 7};
+    gChanData[3] = {3};
+    for (const THostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path("bad.ruv"), c.make(good));
+        messages_.Clear();
+        const TMemorySnapshot before;
+        EXPECT_FALSE(LoadTestFile(Path("bad.ruv")));
+        EXPECT_TRUE(TMemorySnapshot{} == before);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(messages_.Messages().empty());
+        } else {
+            ASSERT_EQ(messages_.Messages().size(), 1u);
+            EXPECT_EQ(messages_.Messages()[0].text, c.message);
+            EXPECT_EQ(messages_.Messages()[0].icon, TMsgIcon::Error);
+        }
+    }
+}
+
+TEST_F(TestFileTest, MissingAndUnreadableFiles)
+{
+    EXPECT_FALSE(LoadTestFile(Path("nothing.ruv")));
+    EXPECT_TRUE(messages_.Messages().empty());
+
+    std::filesystem::create_directory(Path("folder.ruv"));
+    EXPECT_FALSE(LoadTestFile(Path("folder.ruv")));
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].text, "读数据文件出错！");
+    EXPECT_EQ(messages_.Messages()[0].caption, "TavmeterV1.2");
+    EXPECT_EQ(messages_.Messages()[0].icon, TMsgIcon::Information);
+}
+
+TEST_F(TestFileTest, RandomBytesNeverCrashAndNeverHalfLoad)
+{
+    std::mt19937 random(20261212);
+    gTestParam.iTestMode = 2;
+    gVoltData = {1, 2};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(random() % 2000, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        // Plausible small lengths now and then, so that parsing goes deep into the arrays.
+        for (std::size_t at = kTestFileHeadBytes; at + 4 <= bytes.size() && random() % 2; at += 4 + random() % 64) {
+            std::string length;
+            AppendInt32(length, static_cast<std::int32_t>(random() % 64));
+            bytes.replace(at, 4, length);
+        }
+        WriteBytes(Path("r.ruv"), bytes);
+        const TMemorySnapshot before;
+        if (!LoadTestFile(Path("r.ruv"))) {
+            ASSERT_TRUE(TMemorySnapshot{} == before) << round;
+        }
+    }
+}
+
+}  // namespace
