@@ -233,27 +233,44 @@ TEST_F(InstrumentLinkTest, ShortConversationsOfTheDialogs)
     EXPECT_EQ(sim->Stats().bytesSkipped, 0u);
 }
 
-TEST_F(InstrumentLinkTest, ProgressNoticesOfAnEnduranceRunAreTakenUntilItsEnd)
+// Endurance and low-voltage runs: every notice is taken, in order, until the run's last one.
+TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
 {
-    TSessionOptions options;
-    options.instrument.progressInterval = 150ms;
-    Open(options);
-    gTestParam.iTestMode = 2;
-    gTestParam.iM2TestNum = 4;
-    gTestParam.iM3TestTime = 5;
-    TParamFrame frame;
-    BuildParamFrame(frame);
-    ASSERT_TRUE(Send(frame));
-    ASSERT_TRUE(Send(CommandFrame(cmdStartTest)));
-    ArmReceiveState(rsLifeProgress);
-    std::vector<std::int32_t> seen;
-    for (int i = 0; i < kWaitSteps && gProgressCode != 'S'; ++i) {
-        DelayMs(10);
-        if (gProgressValue > 0 && (seen.empty() || seen.back() != gProgressValue)) seen.push_back(gProgressValue);
+    struct Case {
+        std::uint8_t testMode;
+        std::uint8_t state;
+        std::int32_t lastCode;
+        std::vector<std::int32_t> values;
+    };
+    const std::vector<Case> cases = {
+        {2, rsLifeProgress, 'S', {1, 2, 3, 4}},
+        {1, rsLowVoltProgress, 'd', {60, 65, 70, 75}},  // from 60 V in 5 V steps; the breaker answers at 71 V
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("test mode " + std::to_string(c.testMode));
+        TSessionOptions options;
+        options.instrument.progressInterval = 150ms;
+        Open(options);
+        gTestParam.iTestMode = c.testMode;
+        gTestParam.iM2TestNum = 4;
+        gTestParam.iIniVoltage = 60;
+        gTestParam.iM1VoltageOffSet = 5;
+        gTestParam.iSVoltage = 1;
+        gTestParam.iM3TestTime = 5;
+        TParamFrame frame;
+        BuildParamFrame(frame);
+        ASSERT_TRUE(Send(frame));
+        ASSERT_TRUE(Send(CommandFrame(cmdStartTest)));
+        ArmReceiveState(c.state);
+        std::vector<std::int32_t> seen;
+        for (int i = 0; i < kWaitSteps && gProgressCode != c.lastCode; ++i) {
+            DelayMs(10);
+            if (gProgressValue > 0 && (seen.empty() || seen.back() != gProgressValue)) seen.push_back(gProgressValue);
+        }
+        EXPECT_EQ(gProgressCode, c.lastCode);
+        EXPECT_EQ(seen, c.values);
+        comm.StopComm();
     }
-    EXPECT_EQ(gProgressCode, 'S');
-    EXPECT_EQ(gProgressValue, 4);
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3, 4}));  // every notice taken, in order
 }
 
 // The line going down in the middle of a travel transfer: the bytes before it are filed, the wait

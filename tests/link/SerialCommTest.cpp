@@ -256,7 +256,7 @@ TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
 {
     comm.StartComm();
     WriteAll(pty.MasterFd(), {7, 8, 9});
-    std::this_thread::sleep_for(30ms);  // read, but the chunk is still open: the interval has not passed
+    std::this_thread::sleep_for(50ms);  // read, but the chunk is still open: the interval has not passed
     pty.HangUp();
     ASSERT_TRUE(PumpUntil([&] { return hangups == 1; }));
     EXPECT_EQ(Joined(), (Bytes{7, 8, 9}));

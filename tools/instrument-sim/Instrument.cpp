@@ -206,6 +206,7 @@ void TInstrument::Execute(const TByteBuffer& f, std::vector<TByteBuffer>& out, T
         } else if (setup_.testMode == 1) {
             run_ = TRun::LowVoltage;
             runValue_ = setup_.startVoltage;
+            breakerOperated_ = false;
         } else {
             run_ = TRun::TimeAndSpeed;
             lastTest_ = SimulateOperation(setup_, options_.seed + ++testCount_);
@@ -293,10 +294,13 @@ std::vector<TByteBuffer> TInstrument::Tick(TSimClock::time_point now)
         case TRun::LowVoltage: {
             // The breaker answers at about 65 % of its rated voltage.
             const std::int32_t operatesAt = (setup_.ratedVoltage == 1 ? 110 : 220) * 65 / 100;
-            if (runValue_ >= operatesAt) {
-                out.push_back(Progress('c', runValue_));
+            if (breakerOperated_) {  // one notice a tick: the program tells them apart by the pause
                 out.push_back(Progress('d', runValue_));
                 run_ = TRun::None;
+            } else if (runValue_ >= operatesAt) {
+                out.push_back(Progress('c', runValue_));
+                breakerOperated_ = true;
+                closed_ = !closed_;
             } else {
                 out.push_back(Progress('b', runValue_));
                 runValue_ += std::max<std::int32_t>(1, setup_.voltageStep);

@@ -84,7 +84,8 @@ private:
     std::uint32_t testCount_ = 0;
     TRun run_ = TRun::None;
     TSimClock::time_point nextNotice_;
-    std::int32_t runValue_ = 0;
+    std::int32_t runValue_ = 0;  // operations done, or the voltage reached
+    bool breakerOperated_ = false;
     std::array<std::uint8_t, 4> touch_{10, 240, 12, 228};
     std::array<std::uint8_t, 3> contrast_{48, 16, 80};
     std::array<TSwitchSlot, 40> slots_{};
