@@ -1,12 +1,5 @@
 #include "Frames.h"
 
-namespace {
-
-std::uint8_t HighByte(std::int32_t value) { return static_cast<std::uint8_t>(value / 256); }
-std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value % 256); }
-
-}  // namespace
-
 std::uint8_t ByteSum(std::span<const std::uint8_t> bytes, std::size_t count)
 {
     if (bytes.empty()) return 0;

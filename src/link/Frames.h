@@ -35,6 +35,10 @@ enum TCommand : std::uint8_t {
     cmdReadRecordPart = 0x40,    // data: record 1..7, part 0..3
 };
 
+// A 16-bit value on the wire, high byte first; wider values keep their low 16 bits.
+inline std::uint8_t HighByte(std::int32_t value) { return static_cast<std::uint8_t>(value / 256); }
+inline std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value % 256); }
+
 constexpr std::size_t kParamFrameSize = 74;
 using TParamFrame = std::array<std::uint8_t, kParamFrameSize>;
 

@@ -168,7 +168,7 @@ void TComm::TLink::ReadLoop()
         Post(TNoticeKind::Hangup);
     };
     auto msUntil = [](Clock::time_point deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
     };
 

@@ -164,10 +164,10 @@ public:
     std::uint32_t WriteTotalTimeoutConstant() const { return timeouts_.WriteTotalTimeoutConstant; }
     void SetWriteTotalTimeoutConstant(std::uint32_t v) { SetTimeoutField(timeouts_.WriteTotalTimeoutConstant, v); }
 
-    struct TLink;      // the open port, shared with its threads
-    struct TNotices;   // where the threads' notices go; outlives the component while notices are queued
-
 private:
+    struct TLink;     // the open port, shared with its threads
+    struct TNotices;  // where the threads' notices go; outlives the component while notices are queued
+
     template <class T>
     void SetStateField(T& field, T value)
     {

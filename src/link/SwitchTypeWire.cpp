@@ -18,9 +18,6 @@ constexpr TSignCode kSigns[] = {{'*', 41}, {'#', 42}, {'&', 43}, {' ', 44}, {','
 
 bool SwitchReplyWhole() { return gSwitchReply.size() >= kSwitchSlotFrameSize; }
 
-std::uint8_t HighByte(std::int32_t value) { return static_cast<std::uint8_t>(value / 256); }
-std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value % 256); }
-
 TSwitchSlotFrame SlotFrame(int slot, bool store, const TSwitchNameCodes& codes, const TSwitchParamBytes& params)
 {
     TSwitchSlotFrame frame{};

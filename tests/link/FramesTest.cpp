@@ -5,6 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "platform/TempFolder.h"
+
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(ByteSum, SumsModulo256AndHandlesShortCounts)
@@ -61,24 +65,25 @@ protected:
     }
 };
 
-TEST_F(ParamFrameTest, DefaultSettingsBeginAsTheInstrumentExpects)
+// The settings of a first start (no Ruv.ini), byte by byte.
+TEST_F(ParamFrameTest, DefaultSettingsFrame)
 {
-    TTestParam& p = gTestParam;
-    p.iTestMode = 3;
-    p.iM1AutoMode = 1;
-    p.iM1VoltageOffSet = 5;
-    p.iM1TimeOffSet = 5;
-    p.iTestEndOpenClose = 1;
-    p.iTestEndOpen = 0;
-    p.iTestEndVoltage = 1;
-    p.iM2TimeOffSet = 20;
-    p.iM2TestNum = 100;
-    p.iFixedParam = 25;
+    TTempFolder folder;
+    SetProgramFolder(folder.Root().string());
+    LoadSettings();
+    SetProgramFolder("");
     const TParamFrame frame = Build();
-    const Bytes head(frame.begin(), frame.begin() + 12);
-    EXPECT_EQ(head, (Bytes{0x14, 0x47, 0x03, 0x01, 0x05, 0x05, 0x01, 0x00, 0x01, 0x14, 0x00, 0x64}));
-    EXPECT_EQ(frame[22], 0x19);
-    EXPECT_EQ(frame[73], ByteSum(frame, 73));
+    const Bytes expected = {
+        0x14, 0x47, 0x03, 0x01, 0x05, 0x05, 0x01, 0x00, 0x01, 0x14, 0x00, 0x64,  // the documented beginning
+        1, 1, 100, 5, 0, 0, 100, 10, 10, 18, 0x19, 0x00, 50, 0x05, 0xDC,        // source .. travel scaling
+        0, 1, 30, 1, 5, 1, 1,                                                   // triggers
+        1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0,                               // break and display flags
+        0, 43, 0, 0x00, 36, 10, 0, 0x00, 72, 90, 1,                             // switch type
+        0, 0x01, 0x2C, 0x01, 0x2C, 2, 0x00, 0xC8, 0x01, 0x2C, 0x00, 60, 0x00, 110,  // operation, voltages
+    };
+    ASSERT_EQ(expected.size(), 73u);
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 73), expected);
+    EXPECT_EQ(frame[73], ByteSum(expected));
 }
 
 // Each field lands on its own bytes, and wide fields go high byte first or as their low byte alone.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "link/ReceiveStateMachine.h"
@@ -148,4 +149,20 @@ TEST_F(DecodeInstrumentRecordTest, ShortPartOnlyEmptiesTheName)
     EXPECT_EQ(name, "");
     EXPECT_EQ(gTestParam.iM3TestTime, 5);
     EXPECT_TRUE(gChanData[1].empty());
+}
+
+TEST_F(DecodeInstrumentRecordTest, HostileRecordsStayInsideTheirBuffers)
+{
+    std::mt19937 random(99);
+    for (int round = 0; round < 200; ++round) {
+        gRecordData.resize(static_cast<std::size_t>(kRecordHeaderSize) - 2 + random() % 5);
+        for (auto& byte : gRecordData) byte = static_cast<std::uint8_t>(random());
+        gRecordData[kRecordParamOffset] = static_cast<std::uint8_t>(random() % 4);  // keep the rounds small
+        std::string name;
+        DecodeInstrumentRecord(name);
+        EXPECT_LE(name.size(), 12u);
+        if (gRecordData.size() >= static_cast<std::size_t>(kRecordHeaderSize)) {
+            for (int k = 1; k <= 12; ++k) EXPECT_EQ(gChanData[static_cast<std::size_t>(k)].size(), gTestParam.iM3TestTime * 1000u + 5);
+        }
+    }
 }

@@ -256,11 +256,15 @@ TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
 {
     comm.StartComm();
     WriteAll(pty.MasterFd(), {7, 8, 9});
-    std::this_thread::sleep_for(30ms);  // read, but the chunk is still open: the interval has not passed
+    std::this_thread::sleep_for(50ms);  // read, but the chunk is still open: the interval has not passed
     pty.HangUp();
     ASSERT_TRUE(PumpUntil([&] { return hangups == 1; }));
     EXPECT_EQ(Joined(), (Bytes{7, 8, 9}));
     EXPECT_TRUE(comm.IsOpen());  // open with a dead reader until stopped
+    // The writer learns of the hang-up at its next write, reports it and takes no more.
+    EXPECT_TRUE(comm.WriteCommData("x", 1));
+    ASSERT_TRUE(PumpUntil([&] { return hangups == 2; }));
+    EXPECT_FALSE(comm.WriteCommData("x", 1));
     comm.StopComm();
     EXPECT_FALSE(comm.IsOpen());
 }

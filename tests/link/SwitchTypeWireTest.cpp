@@ -129,9 +129,10 @@ TEST_F(SwitchTypeWireTest, WideParametersKeepTheirLowBytesAndShortRepliesChangeN
 TEST_F(SwitchTypeWireTest, DeleteFrameCarriesFillerAndZeros)
 {
     const TSwitchSlotFrame frame = BuildDeleteSlotFrame(1);
-    Bytes expected = {0x16, 0x18, 0x00, 0x00};
-    expected.insert(expected.end(), 12, 0x2E);
-    expected.insert(expected.end(), 10, 0x00);
+    Bytes expected(26, 0x00);
+    expected[0] = 0x16;
+    expected[1] = 0x18;
+    std::fill(expected.begin() + 4, expected.begin() + 16, 0x2E);
     expected.push_back(ByteSum(expected));
     EXPECT_EQ(Bytes(frame.begin(), frame.end()), expected);
 }

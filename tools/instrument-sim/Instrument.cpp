@@ -9,9 +9,39 @@
 
 namespace {
 
+constexpr auto kStaleFrame = std::chrono::milliseconds(200);
+
+bool IsCommandCode(std::uint8_t byte)
+{
+    static constexpr std::uint8_t kCodes[] = {
+        cmdSetParams,  cmdGetBreakState, cmdSourcePower, cmdStartTest,        cmdStopLowVoltRun, cmdStopLifeRun,
+        cmdGetVoltage, cmdGetCurrent,    cmdGetTravel,   cmdGetContact,       cmdEndTest,        cmdCalibrateVoltage,
+        cmdGetTouchCalib, cmdGetContrast, cmdSetTouchCalib, cmdSetContrast,   cmdReadSwitchSlot, cmdWriteSwitchSlot,
+        cmdReadRecordPart,
+    };
+    return std::find(std::begin(kCodes), std::end(kCodes), byte) != std::end(kCodes);
+}
+
 std::int32_t Word(const TByteBuffer& f, std::size_t at) { return f[at] * 256 + f[at + 1]; }
 
 void AppendSum(TByteBuffer& frame) { frame.push_back(ByteSum(frame)); }
+
+template <class Bytes>
+void Append(TByteBuffer& frame, const Bytes& bytes)
+{
+    for (std::uint8_t byte : bytes) frame.push_back(byte);
+}
+
+void Append(TByteBuffer& frame, std::initializer_list<std::uint8_t> bytes) { Append<std::initializer_list<std::uint8_t>>(frame, bytes); }
+
+// Two bytes a sample, low byte first.
+void AppendTravel(TByteBuffer& frame, const std::vector<std::uint16_t>& travel)
+{
+    for (std::uint16_t sample : travel) {
+        frame.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+        frame.push_back(static_cast<std::uint8_t>(sample >> 8));
+    }
+}
 
 TByteBuffer Short(std::initializer_list<std::uint8_t> bytes)
 {
@@ -123,8 +153,18 @@ TInstrument::TInstrument(TInstrumentOptions options) : options_(options)
 std::vector<TByteBuffer> TInstrument::Receive(const std::uint8_t* data, std::size_t length, TSimClock::time_point now)
 {
     std::vector<TByteBuffer> out;
+    // The program writes each frame whole: a part frame followed by silence will never be completed.
+    if (now - lastInput_ > kStaleFrame) {
+        stats_.bytesSkipped += static_cast<std::uint32_t>(pending_.size());
+        pending_.clear();
+    }
+    lastInput_ = now;
     pending_.insert(pending_.end(), data, data + length);
     std::size_t at = 0;
+    while (at < pending_.size() && !IsCommandCode(pending_[at])) {
+        ++stats_.bytesSkipped;
+        ++at;
+    }
     while (pending_.size() - at >= 3) {
         const std::size_t frameLength = pending_[at + 1] + 3u;
         if (pending_.size() - at < frameLength) break;
@@ -132,13 +172,17 @@ std::vector<TByteBuffer> TInstrument::Receive(const std::uint8_t* data, std::siz
                                 pending_.begin() + static_cast<std::ptrdiff_t>(at + frameLength));
         if (ByteSum(frame, frameLength - 1) != frame.back()) {
             ++stats_.badChecksums;
-            ++at;  // look for the next frame one byte on
-            continue;
+            at += 1;  // resynchronise on the next byte that starts a command
+        } else {
+            ++stats_.framesAccepted;
+            stats_.lastCommand = frame[0];
+            Execute(frame, out, now);
+            at += frameLength;
         }
-        ++stats_.framesAccepted;
-        stats_.lastCommand = frame[0];
-        Execute(frame, out, now);
-        at += frameLength;
+        while (at < pending_.size() && !IsCommandCode(pending_[at])) {
+            ++stats_.bytesSkipped;
+            ++at;
+        }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
     return out;
@@ -162,11 +206,12 @@ void TInstrument::Execute(const TByteBuffer& f, std::vector<TByteBuffer>& out, T
         } else if (setup_.testMode == 1) {
             run_ = TRun::LowVoltage;
             runValue_ = setup_.startVoltage;
+            breakerOperated_ = false;
         } else {
             run_ = TRun::TimeAndSpeed;
             lastTest_ = SimulateOperation(setup_, options_.seed + ++testCount_);
             closed_ = lastTest_.closedAtEnd;
-            nextNotice_ = now + std::chrono::milliseconds(setup_.testTime * 100 + 50);
+            nextNotice_ = now + std::chrono::milliseconds(static_cast<int>(setup_.testTime * 100 * options_.operationTimeScale) + 50);
         }
         break;
     case cmdStopLifeRun:
@@ -208,7 +253,7 @@ void TInstrument::Execute(const TByteBuffer& f, std::vector<TByteBuffer>& out, T
     case cmdReadRecordPart:
         if (data(0) >= 1 && data(0) <= 7 && data(1) <= 3) out.push_back(RecordPart(data(0), data(1)));
         break;
-    default: ++stats_.unknownCommands; break;
+    default: break;
     }
 }
 
@@ -249,10 +294,13 @@ std::vector<TByteBuffer> TInstrument::Tick(TSimClock::time_point now)
         case TRun::LowVoltage: {
             // The breaker answers at about 65 % of its rated voltage.
             const std::int32_t operatesAt = (setup_.ratedVoltage == 1 ? 110 : 220) * 65 / 100;
-            if (runValue_ >= operatesAt) {
-                out.push_back(Progress('c', runValue_));
+            if (breakerOperated_) {  // one notice a tick: the program tells them apart by the pause
                 out.push_back(Progress('d', runValue_));
                 run_ = TRun::None;
+            } else if (runValue_ >= operatesAt) {
+                out.push_back(Progress('c', runValue_));
+                breakerOperated_ = true;
+                closed_ = !closed_;
             } else {
                 out.push_back(Progress('b', runValue_));
                 runValue_ += std::max<std::int32_t>(1, setup_.voltageStep);
@@ -287,13 +335,15 @@ TByteBuffer TInstrument::BreakStateReply() const
 TByteBuffer TInstrument::SlotReply(int slotIndex) const
 {
     const TSwitchSlot& slot = slots_[static_cast<std::size_t>(slotIndex)];
-    TByteBuffer frame{cmdReadSwitchSlot, 0x18, static_cast<std::uint8_t>(slotIndex), slot.used ? std::uint8_t{1} : std::uint8_t{0}};
+    TByteBuffer frame;
+    frame.reserve(kSwitchSlotFrameSize);
+    Append(frame, {cmdReadSwitchSlot, 0x18, static_cast<std::uint8_t>(slotIndex), slot.used ? std::uint8_t{1} : std::uint8_t{0}});
     if (slot.used) {
-        frame.insert(frame.end(), slot.codes.begin(), slot.codes.end());
-        frame.insert(frame.end(), slot.params.begin(), slot.params.end());
+        Append(frame, slot.codes);
+        Append(frame, slot.params);
     } else {
-        frame.insert(frame.end(), 12, kFillerCode);
-        frame.insert(frame.end(), 10, 0);
+        frame.resize(frame.size() + 12, kFillerCode);
+        frame.resize(frame.size() + 10, 0);
     }
     AppendSum(frame);
     return frame;
@@ -302,19 +352,20 @@ TByteBuffer TInstrument::SlotReply(int slotIndex) const
 TByteBuffer TInstrument::SampleFrame(std::uint8_t code, std::uint8_t channel) const
 {
     const TTestCurves& c = lastTest_;
-    TByteBuffer frame{code};
+    TByteBuffer frame;
+    frame.reserve(2 * c.travel.size() + 5);
+    frame.push_back(code);
     if (code == cmdGetContact) {
         // Long tests keep only the first break of each phase, asked for as 0, 1, 2.
         const std::size_t index = setup_.testTime > 60 ? channel * 4u : channel;
-        frame.insert(frame.end(), {channel, 0x00, 0x00});
-        if (index < c.contacts.size()) frame.insert(frame.end(), c.contacts[index].begin(), c.contacts[index].end());
+        Append(frame, {channel, 0x00, 0x00});
+        if (index < c.contacts.size()) Append(frame, c.contacts[index]);
     } else if (code == cmdGetTravel) {
-        frame.insert(frame.end(), {0x00, 0x00});
-        for (std::uint16_t sample : c.travel) frame.insert(frame.end(), {static_cast<std::uint8_t>(sample & 0xFF), static_cast<std::uint8_t>(sample >> 8)});
+        Append(frame, {0x00, 0x00});
+        AppendTravel(frame, c.travel);
     } else {
-        const std::vector<std::uint8_t>& samples = code == cmdGetVoltage ? c.voltage : c.current;
-        frame.insert(frame.end(), {0x00, 0x00});
-        frame.insert(frame.end(), samples.begin(), samples.end());
+        Append(frame, {0x00, 0x00});
+        Append(frame, code == cmdGetVoltage ? c.voltage : c.current);
     }
     AppendSum(frame);
     return frame;
@@ -342,11 +393,10 @@ TByteBuffer TInstrument::RecordPart(int number, int part) const
             EncodeContactRuns(record.curves.contacts[k], frame.data() + kContactRunBlockOffset + kContactRunBlockSize * k);
     } else if (part == 3) {
         frame.push_back('N');
-        for (std::uint16_t sample : record.curves.travel) frame.insert(frame.end(), {static_cast<std::uint8_t>(sample & 0xFF), static_cast<std::uint8_t>(sample >> 8)});
+        AppendTravel(frame, record.curves.travel);
     } else {
         frame.push_back(part == 1 ? 'L' : 'M');
-        const std::vector<std::uint8_t>& samples = part == 1 ? record.curves.current : record.curves.voltage;
-        frame.insert(frame.end(), samples.begin(), samples.end());
+        Append(frame, part == 1 ? record.curves.current : record.curves.voltage);
     }
     AppendSum(frame);
     return frame;

@@ -18,14 +18,17 @@ using TSimClock = std::chrono::steady_clock;
 
 struct TInstrumentOptions {
     std::uint32_t seed = 1;
-    std::chrono::milliseconds progressInterval{100};  // between notices of a run
+    // Between notices of a run; the program tells notices apart by the line's silence between them,
+    // so this must stay well above its 100 ms chunk interval.
+    std::chrono::milliseconds progressInterval{500};
     bool calibrationFails = false;                    // voltage calibration answers 0x92
+    double operationTimeScale = 1.0;                  // of the test time before the end-of-test mark
 };
 
 struct TInstrumentStats {
     std::uint32_t framesAccepted = 0;
     std::uint32_t badChecksums = 0;   // frames dropped for a wrong sum
-    std::uint32_t unknownCommands = 0;
+    std::uint32_t bytesSkipped = 0;   // bytes that start no known command: noise, or the rest of a bad frame
     std::uint8_t lastCommand = 0;
 };
 
@@ -74,13 +77,15 @@ private:
     TInstrumentOptions options_;
     TInstrumentStats stats_;
     TByteBuffer pending_;
+    TSimClock::time_point lastInput_;
     TTestSetup setup_;
     TTestCurves lastTest_;
     bool closed_ = false;
     std::uint32_t testCount_ = 0;
     TRun run_ = TRun::None;
     TSimClock::time_point nextNotice_;
-    std::int32_t runValue_ = 0;
+    std::int32_t runValue_ = 0;  // operations done, or the voltage reached
+    bool breakerOperated_ = false;
     std::array<std::uint8_t, 4> touch_{10, 240, 12, 228};
     std::array<std::uint8_t, 3> contrast_{48, 16, 80};
     std::array<TSwitchSlot, 40> slots_{};

@@ -127,7 +127,8 @@ void TInstrumentSession::Enqueue(TByteBuffer reply, std::vector<TSegment>& out)
     std::size_t from = 0;
     std::chrono::milliseconds pause{0};
     auto emit = [&](std::size_t to) {
-        if (to > from) out.push_back({TByteBuffer(reply.begin() + static_cast<std::ptrdiff_t>(from), reply.begin() + static_cast<std::ptrdiff_t>(to)), pause, false});
+        if (to <= from) return;
+        out.push_back({TByteBuffer(reply.begin() + static_cast<std::ptrdiff_t>(from), reply.begin() + static_cast<std::ptrdiff_t>(to)), pause, false});
         pause = std::chrono::milliseconds(0);
         from = to;
     };

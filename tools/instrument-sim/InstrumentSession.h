@@ -37,7 +37,7 @@ struct TSessionOptions {
     std::vector<TFault> faults;
     std::string devicePath;   // empty: a new pseudo-terminal pair
     std::uint32_t baudRate = 57600;  // for a device path
-    bool verbose = false;     // each frame and reply on standard error
+    bool verbose = false;     // each reply on standard error
 };
 
 class TInstrumentSession {

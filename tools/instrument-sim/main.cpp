@@ -21,13 +21,14 @@ void Usage()
         "  --baud RATE            line rate for --device (default 57600)\n"
         "  --seed N               varies the simulated breaker\n"
         "  --calibration-fails    voltage calibration answers with an error\n"
+        "  --time-scale X         the operation takes X times the test time (default 1)\n"
         "  --corrupt CODE         invert the checksum of every reply beginning with CODE\n"
         "  --drop CODE:OFFSET:N   leave out N bytes at OFFSET\n"
         "  --delay CODE:OFFSET:MS pause MS milliseconds before the byte at OFFSET\n"
         "  --cut CODE:N           send only the first N bytes\n"
         "  --garbage CODE:N:MS    send N random bytes and pause MS before the reply\n"
         "  --hangup CODE:OFFSET   hang up the line after OFFSET bytes\n"
-        "  --verbose              log frames and replies on standard error\n"
+        "  --verbose              log each reply on standard error\n"
         "CODE is a character (F, J, D, K ...) or a number such as 0x71.\n",
         stderr);
 }
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
             else if (arg == "--baud") options.baudRate = static_cast<std::uint32_t>(std::stoul(value()));
             else if (arg == "--seed") options.instrument.seed = static_cast<std::uint32_t>(std::stoul(value()));
             else if (arg == "--calibration-fails") options.instrument.calibrationFails = true;
+            else if (arg == "--time-scale") options.instrument.operationTimeScale = std::stod(value());
             else if (arg == "--corrupt") options.faults.push_back(ParseFault(TFault::TKind::CorruptChecksum, value()));
             else if (arg == "--drop") options.faults.push_back(ParseFault(TFault::TKind::Drop, value()));
             else if (arg == "--delay") options.faults.push_back(ParseFault(TFault::TKind::Delay, value()));

@@ -1,0 +1,338 @@
+// Conversations with the stand-in instrument through a real pseudo-terminal pair: the serial
+// component delivers the chunks, the receive state machine files them, as in the program.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "InstrumentSession.h"
+#include "core/UDataCenter.h"
+#include "link/CommSettings.h"
+#include "link/DelayMs.h"
+#include "link/Frames.h"
+#include "link/InstrumentRecord.h"
+#include "link/ReceiveStateMachine.h"
+#include "link/SerialComm.h"
+#include "link/SwitchTypeWire.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWaitSteps = 12000;  // the program's own limit for a reply, in 10 ms steps
+
+bool SumGood(std::span<const std::uint8_t> frame)
+{
+    std::uint8_t sum = 0;
+    const std::uint8_t received = AccumulateChecksum(frame, true, sum);
+    return !frame.empty() && received == sum;
+}
+
+class InstrumentLinkTest : public ::testing::Test {
+protected:
+    void Open(TSessionOptions options = {})
+    {
+        ResetSharedState();
+        sim = std::make_unique<TInstrumentSession>(std::move(options));
+        sim->Start();
+        gCommPort = sim->DevicePath();
+        gCommRate = 57600;
+        SetComm1FormValues(comm);
+        SetCommFromSettings(comm);
+        comm.OnReceiveData = [](TComm&, const std::uint8_t* buffer, std::uint16_t length) { FileReceivedChunk(buffer, length); };
+        comm.OnRequestHangup = [this](TComm&) { ++hangups; };
+        comm.StartComm();
+    }
+    void TearDown() override
+    {
+        comm.StopComm();
+        ResetSharedState();
+    }
+
+    bool Send(std::span<const std::uint8_t> frame) { return comm.WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size())); }
+
+    // A requester's conversation: write, arm the reply, wait in DelayMs(10) steps until it is in.
+    bool Converse(std::span<const std::uint8_t> command, std::uint8_t state, int steps = kWaitSteps)
+    {
+        if (!Send(command)) return false;
+        ArmReceiveState(state);
+        return WaitReply(steps);
+    }
+    bool WaitReply(int steps = kWaitSteps)
+    {
+        for (int i = 0; i < steps && gWaitReply == 1 && hangups == 0; ++i) DelayMs(10);
+        return gWaitReply == 0;
+    }
+
+    void SetUpTest(std::uint8_t testTime, std::initializer_list<int> breaks)
+    {
+        gTestParam.iTestMode = 3;
+        gTestParam.iM3TestTime = testTime;
+        gTestParam.iOperateMode = 0;
+        gTestParam.iCloseTime = 100;
+        gTestParam.iOpenTime = 100;
+        gTestParam.iFixedParam = 25;
+        gTestParam.iTimeDisplay.fill(0);
+        for (int k : breaks) gTestParam.TimeDisplay(k) = 1;
+    }
+
+    // Sends the set-up, starts the operation and waits for the end-of-test mark.
+    void RunTest()
+    {
+        TParamFrame frame;
+        BuildParamFrame(frame);
+        ASSERT_TRUE(Send(frame));
+        gChanState.clear();
+        ASSERT_TRUE(Converse(CommandFrame(cmdGetBreakState), rsBreakState));
+        ASSERT_EQ(gChanState.size(), kBreakStateReplySize);
+        ASSERT_TRUE(Send(CommandFrame(cmdStartTest)));
+        ArmReceiveState(rsTestDone);
+        gTestDone = 0;
+        ASSERT_TRUE(WaitReply());
+        ASSERT_EQ(gTestDone, 1);
+    }
+
+    std::unique_ptr<TInstrumentSession> sim;
+    TComm comm;
+    int hangups = 0;
+};
+
+}  // namespace
+
+// Every channel the test run fetches, with the channel bytes it asks for: all breaks of a 0.5 s test,
+// only A1, B1, C1 (asked as 0, 1, 2) of a 12.0 s test.
+TEST_F(InstrumentLinkTest, FetchesEveryChannelOfATestAndTheSumsHold)
+{
+    struct Case {
+        std::uint8_t testTime;
+        std::vector<std::pair<int, std::uint8_t>> breaks;  // break number, channel byte kk
+    };
+    std::vector<std::pair<int, std::uint8_t>> all;
+    for (int k = 1; k <= 12; ++k) all.emplace_back(k, static_cast<std::uint8_t>(k - 1));
+    const std::vector<Case> cases = {{5, all}, {120, {{1, 0}, {5, 1}, {9, 2}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("test time " + std::to_string(c.testTime));
+        TSessionOptions options;
+        options.instrument.operationTimeScale = 0.1;
+        Open(options);
+        SetUpTest(c.testTime, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        RunTest();
+        const std::size_t n = c.testTime * 1000u;
+        const TInstrument instrument = sim->Snapshot();
+
+        struct Fetch {
+            TByteBuffer command;
+            std::uint8_t state;
+            TByteBuffer* buffer;
+            TByteBuffer expected;
+        };
+        std::vector<Fetch> fetches = {
+            {CommandFrame(cmdGetVoltage), rsVoltage, &gVoltData, instrument.SampleFrame(cmdGetVoltage, 0)},
+            {CommandFrame(cmdGetCurrent), rsCurrent, &gCurrData, instrument.SampleFrame(cmdGetCurrent, 0)},
+            {CommandFrame(cmdGetTravel), rsTravel, &gTravelData, instrument.SampleFrame(cmdGetTravel, 0)},
+        };
+        for (auto [k, kk] : c.breaks)
+            fetches.push_back({CommandFrame(cmdGetContact, {kk}), static_cast<std::uint8_t>(rsContactA1 + k - 1),
+                               &gChanData[static_cast<std::size_t>(k)], instrument.SampleFrame(cmdGetContact, kk)});
+        for (const Fetch& f : fetches) {
+            ASSERT_TRUE(Converse(f.command, f.state)) << "state " << int(f.state) << " got " << gRxCount;
+            EXPECT_TRUE(SumGood(*f.buffer)) << "state " << int(f.state);
+            EXPECT_TRUE(*f.buffer == f.expected) << "state " << int(f.state);
+        }
+        EXPECT_EQ(gVoltData.size(), n + 4);
+        EXPECT_EQ(gTravelData.size(), 2 * n + 4);
+        EXPECT_EQ(gChanData[1].size(), n + 5);
+        if (c.testTime > 60) {
+            EXPECT_TRUE(gChanData[2].empty());
+        }
+        // The breaker closed: a fresh query shows every break closed.
+        ASSERT_TRUE(Converse(CommandFrame(cmdGetBreakState), rsBreakState));
+        for (int k = 1; k <= 12; ++k) EXPECT_TRUE(BreakClosed(k)) << k;
+        EXPECT_EQ(sim->Stats().badChecksums, 0u);
+        comm.StopComm();
+    }
+}
+
+TEST_F(InstrumentLinkTest, FilesStoredRecordsThroughTheirFourParts)
+{
+    Open();
+    for (int record : {1, 4, 6, 7}) {
+        SCOPED_TRACE("record " + std::to_string(record));
+        const TInstrument instrument = sim->Snapshot();
+        const TStoredRecord& stored = instrument.Record(record);
+        gCurrData.clear();
+        gVoltData.clear();
+        gTravelData.clear();
+        std::string name = "unset";
+        for (std::uint8_t part = 0; part <= 3; ++part) {
+            const TByteBuffer command = CommandFrame(cmdReadRecordPart, {static_cast<std::uint8_t>(record), part});
+            ASSERT_TRUE(Converse(command, static_cast<std::uint8_t>(rsRecordHeader + part))) << "part " << int(part);
+            if (part == 0) {
+                EXPECT_TRUE(SumGood(gRecordData));
+                DecodeInstrumentRecord(name);
+            }
+        }
+        const std::size_t n = stored.param.iM3TestTime * 1000u;
+        EXPECT_EQ(name, stored.name);
+        EXPECT_EQ(gTestParam.iM3TestTime, stored.param.iM3TestTime);
+        EXPECT_EQ(gTestParam.iOperateMode, stored.param.iOperateMode);
+        EXPECT_EQ(gTestParam.iTouchType, stored.param.iTouchType);
+        EXPECT_EQ(gTestParam.iOpenCloseDelay, stored.param.iOpenCloseDelay);
+        for (std::size_t k = 1; k <= 12; ++k) {
+            const TByteBuffer& channel = gChanData[k];
+            ASSERT_EQ(channel.size(), n + 5) << k;
+            EXPECT_TRUE(std::equal(channel.begin() + 4, channel.end() - 1, stored.curves.contacts[k - 1].begin())) << k;
+        }
+        for (TByteBuffer* part : {&gCurrData, &gVoltData, &gTravelData}) {
+            ASSERT_GT(part->size(), 2u);
+            EXPECT_TRUE(SumGood(std::span(*part).subspan(2)));
+        }
+        EXPECT_EQ(gCurrData.size(), n + 4);
+        EXPECT_EQ(gTravelData.size(), 2 * n + 4);
+        EXPECT_EQ(gVoltData[3], stored.curves.voltage[0]);  // samples stand where a live frame has them
+        EXPECT_EQ(gTravelData[3] | (gTravelData[4] << 8), stored.curves.travel[0]);
+    }
+}
+
+TEST_F(InstrumentLinkTest, ShortConversationsOfTheDialogs)
+{
+    Open();
+    ASSERT_TRUE(Converse(CommandFrame(cmdGetTouchCalib), rsTouchCalib));
+    EXPECT_EQ(gTouchReply.size(), 7u);
+    ASSERT_TRUE(Send(CommandFrame(cmdSetContrast, {60, 20, 90})));
+    ASSERT_TRUE(Converse(CommandFrame(cmdGetContrast), rsContrast));
+    EXPECT_EQ(gSwitchReply, (TByteBuffer{0x1D, 0x03, 60, 20, 90, static_cast<std::uint8_t>(0x1D + 3 + 60 + 20 + 90)}));
+
+    gCalibrationError = 1;
+    ASSERT_TRUE(Converse(CommandFrame(cmdCalibrateVoltage), rsVoltageCalib));
+    EXPECT_EQ(gCalibrationError, 0);
+
+    // A switch type stored in a free slot reads back with its name and parameters.
+    TSwitchType type;
+    type.strSpeedFile = "ZN28-12";
+    type.iChaoCheng = 41;
+    type.iClosePreS = 300;
+    type.iOpenEndPer = 85;
+    ASSERT_TRUE(Send(BuildSwitchSlotFrame(10, type)));
+    ASSERT_TRUE(Converse(CommandFrame(cmdReadSwitchSlot, {9}), rsSwitchSlot));
+    std::string name;
+    ASSERT_TRUE(DecodeSwitchName(name));
+    EXPECT_EQ(name, "zn28-12");
+    TSwitchType back;
+    DecodeSwitchParams(back);
+    EXPECT_EQ(back.iChaoCheng, 41);
+    EXPECT_EQ(back.iClosePreS, 300);
+    EXPECT_EQ(back.iOpenEndPer, 85);
+
+    ASSERT_TRUE(Send(BuildDeleteSlotFrame(10)));
+    ASSERT_TRUE(Converse(CommandFrame(cmdReadSwitchSlot, {9}), rsSwitchSlot));
+    EXPECT_FALSE(DecodeSwitchName(name));
+
+    ASSERT_TRUE(Converse(CommandFrame(cmdEndTest), rsEndAck));
+    EXPECT_EQ(sim->Stats().badChecksums, 0u);
+    EXPECT_EQ(sim->Stats().bytesSkipped, 0u);
+}
+
+// Endurance and low-voltage runs: every notice is taken, in order, until the run's last one.
+TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
+{
+    struct Case {
+        std::uint8_t testMode;
+        std::uint8_t state;
+        std::int32_t lastCode;
+        std::vector<std::int32_t> values;
+    };
+    const std::vector<Case> cases = {
+        {2, rsLifeProgress, 'S', {1, 2, 3, 4}},
+        {1, rsLowVoltProgress, 'd', {60, 65, 70, 75}},  // from 60 V in 5 V steps; the breaker answers at 71 V
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("test mode " + std::to_string(c.testMode));
+        TSessionOptions options;
+        options.instrument.progressInterval = 150ms;
+        Open(options);
+        gTestParam.iTestMode = c.testMode;
+        gTestParam.iM2TestNum = 4;
+        gTestParam.iIniVoltage = 60;
+        gTestParam.iM1VoltageOffSet = 5;
+        gTestParam.iSVoltage = 1;
+        gTestParam.iM3TestTime = 5;
+        TParamFrame frame;
+        BuildParamFrame(frame);
+        ASSERT_TRUE(Send(frame));
+        ASSERT_TRUE(Send(CommandFrame(cmdStartTest)));
+        ArmReceiveState(c.state);
+        std::vector<std::int32_t> seen;
+        for (int i = 0; i < kWaitSteps && gProgressCode != c.lastCode; ++i) {
+            DelayMs(10);
+            if (gProgressValue > 0 && (seen.empty() || seen.back() != gProgressValue)) seen.push_back(gProgressValue);
+        }
+        EXPECT_EQ(gProgressCode, c.lastCode);
+        EXPECT_EQ(seen, c.values);
+        comm.StopComm();
+    }
+}
+
+// The line going down in the middle of a travel transfer: the bytes before it are filed, the wait
+// stays open for the requester to give up, the component reports the hang-up and stops cleanly.
+TEST_F(InstrumentLinkTest, HangUpMidTransferEndsCleanly)
+{
+    TSessionOptions options;
+    options.faults.push_back({TFault::TKind::Delay, 'J', 3000, 0, 50ms});
+    options.faults.push_back({TFault::TKind::HangUp, 'J', 3000, 0, 0ms});
+    Open(options);
+    SetUpTest(5, {1});
+    ASSERT_TRUE(Send(CommandFrame(cmdGetTravel)));
+    ArmReceiveState(rsTravel);
+    EXPECT_FALSE(WaitReply());
+    EXPECT_EQ(hangups, 1);
+    EXPECT_EQ(gWaitReply, 1);
+    EXPECT_EQ(gTravelData.size(), 3000u);
+    EXPECT_TRUE(sim->HungUp());
+    comm.StopComm();
+    EXPECT_FALSE(comm.IsOpen());
+}
+
+TEST_F(InstrumentLinkTest, MisbehavingInstrument)
+{
+    TSessionOptions options;
+    options.faults = {
+        {TFault::TKind::CorruptChecksum, 'F', 0, 0, 0ms},
+        {TFault::TKind::Garbage, 'H', 0, 40, 250ms},   // a chunk of noise, then the reply
+        {TFault::TKind::Delay, 'J', 5000, 0, 300ms},   // a pause inside the reply
+        {TFault::TKind::Cut, 'D', 0, 1000, 0ms},        // a reply that stops short
+    };
+    Open(options);
+    SetUpTest(5, {1});
+    RunTest();
+
+    ASSERT_TRUE(Converse(CommandFrame(cmdGetVoltage), rsVoltage));
+    EXPECT_FALSE(SumGood(gVoltData));
+
+    ASSERT_TRUE(Converse(CommandFrame(cmdGetCurrent), rsCurrent));
+    EXPECT_TRUE(SumGood(gCurrData));
+    EXPECT_EQ(gCurrData[0], 'H');
+
+    ASSERT_TRUE(Converse(CommandFrame(cmdGetTravel), rsTravel));
+    EXPECT_TRUE(SumGood(gTravelData));
+
+    EXPECT_FALSE(Converse(CommandFrame(cmdGetContact, {0}), rsContactA1, 100));
+    EXPECT_EQ(gChanData[1].size(), 1000u);
+    EXPECT_EQ(gWaitReply, 1);
+
+    // The next requester starts afresh.
+    ASSERT_TRUE(Converse(CommandFrame(cmdGetBreakState), rsBreakState));
+    EXPECT_EQ(gChanState.size(), 5u);
+}
+
+TEST_F(InstrumentLinkTest, InstrumentDropsFramesWithAWrongSum)
+{
+    Open();
+    TByteBuffer bad = CommandFrame(cmdGetBreakState);
+    bad.back() ^= 1;
+    ASSERT_TRUE(Send(bad));
+    EXPECT_FALSE(Converse(CommandFrame(cmdGetContrast), rsBreakState, 50));  // only the good frame answers
+    EXPECT_TRUE(gChanState.empty());
+    EXPECT_GE(sim->Stats().badChecksums, 1u);
+    EXPECT_EQ(sim->Stats().lastCommand, cmdGetContrast);
+}
