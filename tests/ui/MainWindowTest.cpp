@@ -1,5 +1,10 @@
 // The main window as the operator meets it: actions, menus, pages, status panel and data state.
 #include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -11,6 +16,8 @@
 #include "UiFixture.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
+#include "platform/SoftKeyboard.h"
+#include "ui/UMessageBox.h"
 #include "ui/UChartPanel.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
@@ -199,6 +206,53 @@ private slots:
         frm.ArrangeResultColumns();
         for (int k = 1; k <= kBreakCount; ++k)
             QCOMPARE(frm.ChartPanel()->gChanSB[k]->isEnabled(), k != 4 && k != 9);
+    }
+
+    void keyboardButtonTogglesTheSoftKeyboardForEveryEdit()
+    {
+        TFrmMain frm;
+        frm.show();
+        std::vector<std::pair<bool, void*>> calls;
+        SetSoftKeyboardHook([&](bool show, void* wnd) { calls.emplace_back(show, wnd); });
+        frm.ActKeyBoard->trigger();
+        QCOMPARE(int(gSoftKeyboard), 1);
+        QVERIFY(frm.ActKeyBoard->isChecked());
+        QCOMPARE(calls.size(), std::size_t{1});
+        QCOMPARE(calls[0], (std::pair<bool, void*>{true, &frm}));
+        frm.ActDataTable->trigger();
+        QLineEdit* edit = frm.ResultTable()->Edit("EdtDuanluCoop");
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(calls.size(), std::size_t{2});
+        QCOMPARE(calls[1], (std::pair<bool, void*>{true, edit}));
+        frm.ActKeyBoard->trigger();
+        QTest::mouseClick(frm.ResultTable()->Remark()->viewport(), Qt::LeftButton);
+        QCOMPARE(calls.size(), std::size_t{4});
+        QCOMPARE(calls[3].first, false);
+        QVERIFY(!frm.ActKeyBoard->isChecked());
+        SetSoftKeyboardHook({});
+    }
+
+    void messageBoxesShowTheTextsWithTheirCaptionIconAndButtons()
+    {
+        recorder.reset();  // the real boxes this time
+        InstallMessageBoxHandler();
+        QString shownText, shownTitle;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            shownIcon = box->icon();
+            box->button(QMessageBox::No)->click();
+        });
+        const TMsgResult answer = ShowMessage("要保存当前的测试数据吗？\r\r第二行", kMsgCaption, TMsgIcon::Information,
+                                              TMsgButtons::YesNo);
+        SetMessageHandler({});
+        QCOMPARE(answer, TMsgResult::No);
+        QCOMPARE(shownText, QStringLiteral("要保存当前的测试数据吗？\n\n第二行"));
+        QCOMPARE(shownTitle, QStringLiteral("TavmeterV1.2"));
+        QCOMPARE(shownIcon, QMessageBox::Information);
     }
 
     void cannotBeMadeSmallerThan800By600()
