@@ -23,9 +23,11 @@ class PortTest : public QObject {
     std::unique_ptr<TMessageRecorder> recorder;
     TQtMainThread mainThread;
 
-    static std::unique_ptr<TInstrumentSession> StartInstrument()
+    static std::unique_ptr<TInstrumentSession> StartInstrument(std::vector<TFault> faults = {})
     {
-        auto session = std::make_unique<TInstrumentSession>(TSessionOptions{});
+        TSessionOptions options;
+        options.faults = std::move(faults);
+        auto session = std::make_unique<TInstrumentSession>(options);
         session->Start();
         return session;
     }
@@ -90,6 +92,25 @@ private slots:
 
         QVERIFY(frm.close());
         QVERIFY(!frm.PortOpen());  // closing stops the link
+    }
+
+    void aLineThatGoesDownIsNoLink()
+    {
+        TFault hangUp;
+        hangUp.kind = TFault::TKind::HangUp;
+        hangUp.code = 'q';  // the break-state reply
+        auto instrument = StartInstrument({hangUp});
+        TUiTestFolder::UsePort(QString::fromStdString(instrument->DevicePath()));
+        TFrmMain frm;
+        frm.InstallCommand(TMainCommand::Test, [] {});
+        QVERIFY(frm.ActTest->isEnabled());
+        ArmReceiveState(rsBreakState);
+        const TByteBuffer query = CommandFrame(cmdGetBreakState);
+        QVERIFY(frm.Comm().WriteCommData(query.data(), static_cast<std::uint16_t>(query.size())));
+        for (int step = 0; step < 500 && frm.PortOpen(); ++step) DelayMs(10);
+        QVERIFY(!frm.PortOpen());
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QVERIFY(!frm.ActTest->isEnabled());
     }
 
     void aPortOpenedLaterEnablesTesting()
