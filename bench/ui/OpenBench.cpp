@@ -37,6 +37,7 @@ void BM_OpenTwelveSecondTest(benchmark::State& state)
     }
     ResetSharedState();
     auto frm = std::make_unique<TFrmMain>();
+    recorder.Clear();  // no port here: the start-up says so
     frm->resize(1400, 900);
     frm->show();
     QCoreApplication::processEvents();
