@@ -102,66 +102,64 @@ TFrmMain::~TFrmMain()
     if (FrmMain == this) FrmMain = nullptr;
 }
 
-QAction* TFrmMain::NewAction(const char* name, const QString& caption, const QString& hint)
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
 void TFrmMain::CreateActions()
 {
-    const auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
-    ActNew = NewAction("ActNew", QStringLiteral("新建"), QStringLiteral("新测试"));
-    ActNew->setIcon(icon(QStyle::SP_FileIcon));
-    ActOpen = NewAction("ActOpen", QStringLiteral("打开..."), QStringLiteral("打开测试数据文件"));
-    ActOpen->setIcon(icon(QStyle::SP_DialogOpenButton));
-    ActSave = NewAction("ActSave", QStringLiteral("保存..."), QStringLiteral("保存测试数据文件"));
-    ActSave->setIcon(icon(QStyle::SP_DialogSaveButton));
-    ActSaveAs = NewAction("ActSaveAs", QStringLiteral("另存..."), QStringLiteral("保存测试数据至另一文件"));
-    ActPageSet = NewAction("ActPageSet", QStringLiteral("页面设置..."), QStringLiteral("打印页面设置"));
-    ActPrintView = NewAction("ActPrintView", QStringLiteral("打印预览..."), QStringLiteral("预览测试报告"));
-    ActPrintView->setIcon(icon(QStyle::SP_FileDialogContentsView));
-    ActPrint = NewAction("ActPrint", QStringLiteral("打印"), QStringLiteral("打印测试报告"));
-    ActPrint->setIcon(icon(QStyle::SP_DriveFDIcon));
-    ActExportWord = NewAction("ActExportWord", QStringLiteral("Word格式..."), QStringLiteral("导出为Word形式"));
-    ActExportExcel = NewAction("ActExportExcel", QStringLiteral("Excel格式..."), QStringLiteral("导出为Excel形式"));
-    ActExportTxt = NewAction("ActExportTxt", QStringLiteral("文本格式..."), QStringLiteral("导出为文本形式"));
-    ActUpTestRecord = NewAction("ActUpTestRecord", QStringLiteral("上传测试记录..."), {});
-    ActUpSwitchType = NewAction("ActUpSwitchType", QStringLiteral("上传开关型号..."), {});
-    ActDownSwitchType = NewAction("ActDownSwitchType", QStringLiteral("下传开关型号..."), {});
-    ActDeleteSwitchType = NewAction("ActDeleteSwitchType", QStringLiteral("删除开关型号..."), {});
-    ActExit = NewAction("ActExit", QStringLiteral("系统退出"), {});
-    ActUserInfo = NewAction("ActUserInfo", QStringLiteral("用户信息"), {});
-    ActUserInfo->setIcon(icon(QStyle::SP_FileDialogDetailedView));
-    ActTestMode = NewAction("ActTestMode", QStringLiteral("测量模式"), {});
-    ActVoltageMode = NewAction("ActVoltageMode", QStringLiteral("测速选型"), {});
-    ActCloseOpen = NewAction("ActCloseOpen", QStringLiteral("合分操作"), {});
-    ActSourceCtrl = NewAction("ActSourceCtrl", QStringLiteral("电源操控"), {});
-    ActTrigCtrl = NewAction("ActTrigCtrl", QStringLiteral("同步触发"), {});
-    ActVoltage = NewAction("ActVoltage", QStringLiteral("动作电压"), {});
-    ActParamDisplay = NewAction("ActParamDisplay", QStringLiteral("参数显示"), {});
-    ActTest = NewAction("ActTest", QStringLiteral("测试..."), QStringLiteral("测试"));
-    ActTest->setIcon(icon(QStyle::SP_MediaPlay));
-    ActPara = NewAction("ActPara", QStringLiteral("波形图"), QStringLiteral("显示波形图"));
-    ActPara->setIcon(icon(QStyle::SP_ComputerIcon));
-    ActDataTable = NewAction("ActDataTable", QStringLiteral("数据表"), QStringLiteral("显示数据表"));
-    ActDataTable->setIcon(icon(QStyle::SP_FileDialogListView));
-    ActCoordinate = NewAction("ActCoordinate", QStringLiteral("栅格线"), QStringLiteral("曲线图栅格线"));
-    ActCoordinate->setIcon(icon(QStyle::SP_TitleBarNormalButton));
-    ActKeyBoard = NewAction("ActKeyBoard", QStringLiteral("软键盘..."), QStringLiteral("打开软键盘"));
-    ActKeyBoard->setIcon(icon(QStyle::SP_DesktopIcon));
-    ActLed = NewAction("ActLed", QStringLiteral("液晶屏设置(&S)..."), QStringLiteral("液晶屏设置"));
-    ActVoltageCheck = NewAction("ActVoltageCheck", QStringLiteral("电压校准(&V)..."), QStringLiteral("电压校准"));
-    ActComm = NewAction("ActComm", QStringLiteral("通讯设置(&C)..."), QStringLiteral("通讯设置"));
-    ActPrintAdjust = NewAction("ActPrintAdjust", QStringLiteral("偏移量(&A)..."), QStringLiteral("打印机偏移量设置。"));
-    ActPassword = NewAction("ActPassword", QStringLiteral("密码保护(&P)..."), QStringLiteral("密码保护"));
-    ActHelp = NewAction("ActHelp", QStringLiteral("帮助"), QStringLiteral("显示帮助"));
-    ActAbout = NewAction("ActAbout", QStringLiteral("关于..."), {});
-    ActCalculate = NewAction("ActCalculate", QStringLiteral("计算器..."), QStringLiteral("打开计算器"));
-    ActCalculate->setIcon(icon(QStyle::SP_DialogApplyButton));
+    struct TActionDef {
+        QAction* TFrmMain::*member;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        int icon;  // a QStyle::StandardPixmap, or kNoIcon
+    };
+    constexpr int kNoIcon = -1;
+    static const TActionDef defs[] = {
+        {&TFrmMain::ActNew, "ActNew", "新建", "新测试", QStyle::SP_FileIcon},
+        {&TFrmMain::ActOpen, "ActOpen", "打开...", "打开测试数据文件", QStyle::SP_DialogOpenButton},
+        {&TFrmMain::ActSave, "ActSave", "保存...", "保存测试数据文件", QStyle::SP_DialogSaveButton},
+        {&TFrmMain::ActSaveAs, "ActSaveAs", "另存...", "保存测试数据至另一文件", kNoIcon},
+        {&TFrmMain::ActPageSet, "ActPageSet", "页面设置...", "打印页面设置", kNoIcon},
+        {&TFrmMain::ActPrintView, "ActPrintView", "打印预览...", "预览测试报告", QStyle::SP_FileDialogContentsView},
+        {&TFrmMain::ActPrint, "ActPrint", "打印", "打印测试报告", QStyle::SP_DriveFDIcon},
+        {&TFrmMain::ActExportWord, "ActExportWord", "Word格式...", "导出为Word形式", kNoIcon},
+        {&TFrmMain::ActExportExcel, "ActExportExcel", "Excel格式...", "导出为Excel形式", kNoIcon},
+        {&TFrmMain::ActExportTxt, "ActExportTxt", "文本格式...", "导出为文本形式", kNoIcon},
+        {&TFrmMain::ActUpTestRecord, "ActUpTestRecord", "上传测试记录...", "", kNoIcon},
+        {&TFrmMain::ActUpSwitchType, "ActUpSwitchType", "上传开关型号...", "", kNoIcon},
+        {&TFrmMain::ActDownSwitchType, "ActDownSwitchType", "下传开关型号...", "", kNoIcon},
+        {&TFrmMain::ActDeleteSwitchType, "ActDeleteSwitchType", "删除开关型号...", "", kNoIcon},
+        {&TFrmMain::ActExit, "ActExit", "系统退出", "", kNoIcon},
+        {&TFrmMain::ActUserInfo, "ActUserInfo", "用户信息", "", QStyle::SP_FileDialogDetailedView},
+        {&TFrmMain::ActTestMode, "ActTestMode", "测量模式", "", kNoIcon},
+        {&TFrmMain::ActVoltageMode, "ActVoltageMode", "测速选型", "", kNoIcon},
+        {&TFrmMain::ActCloseOpen, "ActCloseOpen", "合分操作", "", kNoIcon},
+        {&TFrmMain::ActSourceCtrl, "ActSourceCtrl", "电源操控", "", kNoIcon},
+        {&TFrmMain::ActTrigCtrl, "ActTrigCtrl", "同步触发", "", kNoIcon},
+        {&TFrmMain::ActVoltage, "ActVoltage", "动作电压", "", kNoIcon},
+        {&TFrmMain::ActParamDisplay, "ActParamDisplay", "参数显示", "", kNoIcon},
+        {&TFrmMain::ActTest, "ActTest", "测试...", "测试", QStyle::SP_MediaPlay},
+        {&TFrmMain::ActPara, "ActPara", "波形图", "显示波形图", QStyle::SP_ComputerIcon},
+        {&TFrmMain::ActDataTable, "ActDataTable", "数据表", "显示数据表", QStyle::SP_FileDialogListView},
+        {&TFrmMain::ActCoordinate, "ActCoordinate", "栅格线", "曲线图栅格线", QStyle::SP_TitleBarNormalButton},
+        {&TFrmMain::ActKeyBoard, "ActKeyBoard", "软键盘...", "打开软键盘", QStyle::SP_DesktopIcon},
+        {&TFrmMain::ActLed, "ActLed", "液晶屏设置(&S)...", "液晶屏设置", kNoIcon},
+        {&TFrmMain::ActVoltageCheck, "ActVoltageCheck", "电压校准(&V)...", "电压校准", kNoIcon},
+        {&TFrmMain::ActComm, "ActComm", "通讯设置(&C)...", "通讯设置", kNoIcon},
+        {&TFrmMain::ActPrintAdjust, "ActPrintAdjust", "偏移量(&A)...", "打印机偏移量设置。", kNoIcon},
+        {&TFrmMain::ActPassword, "ActPassword", "密码保护(&P)...", "密码保护", kNoIcon},
+        {&TFrmMain::ActHelp, "ActHelp", "帮助", "显示帮助", kNoIcon},
+        {&TFrmMain::ActAbout, "ActAbout", "关于...", "", kNoIcon},
+        {&TFrmMain::ActCalculate, "ActCalculate", "计算器...", "打开计算器", QStyle::SP_DialogApplyButton},
+    };
+    for (const TActionDef& def : defs) {
+        const QString caption = QString::fromUtf8(def.caption);
+        const QString hint = QString::fromUtf8(def.hint);
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(def.name));
+        action->setToolTip(hint.isEmpty() ? caption : hint);
+        action->setStatusTip(hint);
+        if (def.icon != kNoIcon) action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(def.icon)));
+        this->*def.member = action;
+    }
 
     for (QAction* toggle : {ActPara, ActDataTable, ActCoordinate, ActKeyBoard}) toggle->setCheckable(true);
 

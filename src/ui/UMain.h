@@ -108,7 +108,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* NewAction(const char* name, const QString& caption, const QString& hint);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
