@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv)
 {
+    // ctest lists the cases by running this program too, and that run has no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
