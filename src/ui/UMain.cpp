@@ -429,8 +429,7 @@ void TFrmMain::ActUpTestRecordExecute()
 {
     auto it = FCommands.find(TMainCommand::UpTestRecord);
     if (it == FCommands.end()) return;
-    gDataSaved = 0;
-    gDataValid = 0;
+    NewTest();  // the test in memory goes without asking; the settings last saved, named as a new test
     ArrangeResultColumns();
     UpdateFileActions();
     UpdateCaption();

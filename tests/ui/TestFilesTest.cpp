@@ -388,6 +388,27 @@ private slots:
         QCOMPARE(frm->ChartPanel()->gChanSeries[1]->Count(), std::size_t{0});
     }
 
+    void recordUploadDiscardsTheTestAndStartsFromTheSavedSettings()
+    {
+        auto frm = NewWindow();
+        LoadSettings();
+        const std::string savedType = gTestParam.strSpeedFile;
+        RunTest(*frm, 5);
+        QVERIFY(gTestParam.strSpeedFile != savedType);
+        QString captionWhenAsked;
+        std::string typeWhenAsked;
+        frm->InstallCommand(TMainCommand::UpTestRecord, [&] {
+            captionWhenAsked = frm->windowTitle();
+            typeWhenAsked = gTestParam.strSpeedFile;
+        });
+        frm->ActUpTestRecord->trigger();
+        QVERIFY(recorder->Messages().empty());  // discarded without asking
+        QCOMPARE(captionWhenAsked, QStringLiteral("TavmeterV1.2 - 新建试验"));
+        QCOMPARE(typeWhenAsked, savedType);
+        QCOMPARE(int(gDataValid), 0);
+        QVERIFY(gTravelData.empty());
+    }
+
     void closingWithNothingUnsavedAsksNothing()
     {
         auto frm = NewWindow();
