@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -270,7 +271,7 @@ void TFrmMain::CreatePages()
     FTable = new TResultTablePage(FNanBook);
     FTable->setObjectName(QStringLiteral("pDataTable"));
     FTable->BindModel(&FResults);
-    FChart->installEventFilter(this);
+    FNanBook->installEventFilter(this);
     for (const std::string& name : FTable->Names()) {
         QWidget* edit = name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name));
         edit->setProperty("softKeyboard", true);
@@ -335,8 +336,17 @@ void TFrmMain::showEvent(QShowEvent* event)
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every change of the pages' size re-lays their controls once the window has been shown.
-    if (watched == FChart && event->type() == QEvent::Resize && gFormShown == 1) ArrangeControls();
+    // The notebook sizes only the page showing, yet the chart's height places the table too: every
+    // page takes the new size at once, then the controls are re-laid (once the window has been shown).
+    if (watched == FNanBook && event->type() == QEvent::Resize) {
+        const QRect area(QPoint(0, 0), static_cast<QResizeEvent*>(event)->size());
+        for (int i = 0; i < FNanBook->count(); ++i) {
+            QWidget* page = FNanBook->widget(i);
+            page->setGeometry(area);
+            if (page->isHidden() && page->layout()) page->layout()->setGeometry(area);
+        }
+        if (gFormShown == 1) ArrangeControls();
+    }
     // A click into a text edit shows or hides the soft keyboard as the keyboard button says.
     if (event->type() == QEvent::MouseButtonPress && watched->property("softKeyboard").toBool())
         SetSoftKeyboard(gSoftKeyboard == 1, watched);
@@ -524,4 +534,4 @@ void TFrmMain::UpdateFileActions()
 }
 
 
-void TFrmMain::ArrangeControls() { FTable->ArrangeControls(FChart->MyChart->height(), FChart->width()); }
+void TFrmMain::ArrangeControls() { FTable->ArrangeControls(FChart->MyChart->height(), FTable->width()); }

@@ -271,6 +271,31 @@ private slots:
         QCOMPARE(frm.maximumSize(), QGuiApplication::primaryScreen()->size());
     }
 
+    // The operator may size the window while looking at the table: it is laid out as if the chart
+    // page had been showing, and its right column stays on the page.
+    void tableFollowsAResizeMadeOnTheTablePage()
+    {
+        TFrmMain frm;
+        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        frm.resize(1600, 1000);
+        QCoreApplication::processEvents();
+        frm.ActDataTable->trigger();
+        QCoreApplication::processEvents();
+        frm.resize(1000, 700);
+        QCoreApplication::processEvents();
+
+        TResultTablePage* table = frm.ResultTable();
+        QCOMPARE(table->PanL()->width(), RoundHalfEven(std::max(0.0f, (table->width() - 800.0f) / 2.0f)));
+        QLineEdit* lastRight = table->Edit("EdtZFTime");
+        QVERIFY(lastRight->mapTo(table, QPoint(lastRight->width(), lastRight->height())).x() <= table->width());
+        const int rowTop = table->gChanEdtG[12].edit->y();
+        frm.ActPara->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(table->gChanEdtG[12].edit->y(), rowTop);
+    }
+
     void captionAndFileActionsFollowTheDataState_data()
     {
         QTest::addColumn<int>("valid");
