@@ -1,5 +1,6 @@
 #include "UResultTable.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,10 +93,10 @@ TUnitEdit TResultTablePage::AddUnitEdit(const std::string& name, const QString& 
 void TResultTablePage::BuildHeader()
 {
     auto* title = AddLabel("lblTitle", QStringLiteral("断路器动特性试验报告"));
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() + 6);
-    font.setBold(true);
-    title->setFont(font);
+    FTitleFont = title->font();
+    FTitleFont.setPointSizeF(FTitleFont.pointSizeF() + 6);
+    FTitleFont.setBold(true);
+    title->setFont(FTitleFont);
     title->setAlignment(Qt::AlignCenter);
     title->resize(800, 30);
 
@@ -266,8 +267,7 @@ void TResultTablePage::PlaceRows(float top0, float step)
 {
     const auto rowTop = [&](int r) { return RoundHalfEven(static_cast<float>(r) * step + top0 + step); };
 
-    QLabel* title = FLabels.at("lblTitle");
-    title->move(0, rowTop(0));
+    PlaceTitle(rowTop(0), rowTop(1) - rowTop(0));
     for (std::size_t i = 0; i < FHeaderRows.size(); ++i) {
         const int top = rowTop(static_cast<int>(i) + 1);
         const auto& row = FHeaderRows[i];
@@ -306,6 +306,18 @@ void TResultTablePage::PlaceRows(float top0, float step)
     };
     placeSummary(FSummaryLeft, 420);
     placeSummary(FSummaryRight, 590);
+}
+
+void TResultTablePage::PlaceTitle(int top, int height)
+{
+    // In a small window the rows stand close: the title's type shrinks rather than slide under the
+    // first header row, though never below the page's own.
+    QFont font = FTitleFont;
+    while (font.pointSizeF() > this->font().pointSizeF() && QFontMetrics(font).height() > height)
+        font.setPointSizeF(font.pointSizeF() - 1);
+    QLabel* title = FLabels.at("lblTitle");
+    title->setFont(font);
+    title->setGeometry(0, top, title->width(), height);
 }
 
 void TResultTablePage::BindModel(TResultModel* model)

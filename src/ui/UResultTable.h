@@ -2,6 +2,7 @@
 // The table page of the main window: the test header, one row of up to five cells per break and the
 // summary fields, each edit known by the name the analysis and the reports use (TResultModel).
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -65,12 +66,14 @@ private:
     void BuildRows();
     void BuildSummary();
     void PlaceRows(float top0, float step);
+    void PlaceTitle(int top, int height);
 
     QWidget* FPanL = nullptr;
     QWidget* FPanR = nullptr;
     QWidget* FTable = nullptr;  // the 800-pixel-wide table between the margins
     QFrame* FBevel = nullptr;
     QPlainTextEdit* FRemark = nullptr;
+    QFont FTitleFont;  // the title's type where there is room for it
     TResultModel* FModel = nullptr;
     std::map<std::string, QLineEdit*> FEdits;
     std::map<std::string, QLabel*> FLabels;

@@ -123,6 +123,24 @@ private slots:
         QCOMPARE(page.Edit("EdtZFTime")->y(), topC4);
     }
 
+    // From the smallest window (chart about 440 high) up, the title stands whole above the first
+    // header row, in its large type wherever there is room for it.
+    void titleFitsAboveTheFirstHeaderRow()
+    {
+        TResultTablePage page;
+        const QLabel* title = page.Label("lblTitle");
+        int previousHeight = 0;
+        for (int chartHeight : {440, 500, 700, 900}) {
+            page.ArrangeControls(chartHeight, 800);
+            const int firstRow = page.Edit("EdtDuanluType")->y();
+            QVERIFY2(title->geometry().bottom() < firstRow, qPrintable(QString::number(chartHeight)));
+            QVERIFY2(title->fontMetrics().height() <= title->height(), qPrintable(QString::number(chartHeight)));
+            QVERIFY(title->fontMetrics().height() >= previousHeight);
+            previousHeight = title->fontMetrics().height();
+        }
+        QVERIFY(title->font().pixelSize() > page.font().pixelSize() || title->font().pointSize() > page.font().pointSize());
+    }
+
     void showsTheModelAndTakesBackWhatTheOperatorTypes()
     {
         TResultModel model;
