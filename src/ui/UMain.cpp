@@ -25,6 +25,7 @@
 #include "UChartPanel.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
+#include "UWindowPlacement.h"
 #include "analysis/ResultDisplay.h"
 #include "core/Password.h"
 #include "core/ProgramFolder.h"
@@ -83,8 +84,16 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     FrmMain = this;
     setObjectName(QStringLiteral("FrmMain"));
     setMinimumSize(800, 600);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) setMaximumSize(screen->size());
-    resize(1024, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setMaximumSize(screen->size());
+        // The frame is not known before the window manager has drawn it: a title bar's height will do.
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const TWindowPlacement placement = CentredPlacement(screen->availableGeometry(), QSize(1024, 720), minimumSize(),
+                                                            QMargins(border, titleBar + border, border, border));
+        resize(placement.clientSize);
+        move(placement.frameTopLeft);
+    }
     FChooseFile = [this](const TFileDialogSpec& spec) { return DefaultChooseFile(this, spec); };
 
     CreateActions();

@@ -22,6 +22,7 @@
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
 #include "ui/UStatusPanel.h"
+#include "ui/UWindowPlacement.h"
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -269,6 +270,28 @@ private slots:
         QCOMPARE(frm.ResultTable()->PanL()->width(),
                  RoundHalfEven(std::max(0.0f, (frm.NanBook()->width() - 800.0f) / 2.0f)));
         QCOMPARE(frm.maximumSize(), QGuiApplication::primaryScreen()->size());
+    }
+
+    void firstOpensCentredWithinTheFreeScreenArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("corner");
+        QTest::addColumn<QSize>("client");
+        // Frame of 1 pixel and a 30-pixel title bar: the outer size is the client's plus 2 x 31.
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1040) << QPoint(447, 144) << QSize(1024, 720);
+        QTest::newRow("laptop with a task bar") << QRect(0, 0, 1366, 728) << QPoint(170, 0) << QSize(1024, 697);
+        QTest::newRow("second screen") << QRect(1920, 100, 1280, 1000) << QPoint(2047, 224) << QSize(1024, 720);
+        QTest::newRow("screen below the minimum") << QRect(0, 0, 800, 600) << QPoint(0, 0) << QSize(800, 600);
+    }
+    void firstOpensCentredWithinTheFreeScreenArea()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, corner);
+        QFETCH(QSize, client);
+        const TWindowPlacement placement =
+            CentredPlacement(available, QSize(1024, 720), QSize(800, 600), QMargins(1, 30, 1, 1));
+        QCOMPARE(placement.frameTopLeft, corner);
+        QCOMPARE(placement.clientSize, client);
     }
 
     // The operator may size the window while looking at the table: it is laid out as if the chart
