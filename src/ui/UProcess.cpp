@@ -1,6 +1,7 @@
 #include "UProcess.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -117,6 +118,15 @@ void TFrmProcess::ShowFrame(int frame)
     FShownFrame = std::clamp(frame - 1, 0, 3);
     Image1->setPixmap(FFrames[static_cast<std::size_t>(FShownFrame)]);
     Image1->repaint();
+}
+
+void TFrmProcess::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        BtnCancel->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrmProcess::Timer1Timer()

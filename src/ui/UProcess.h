@@ -40,6 +40,10 @@ public:
     // Each tick of Timer1 shows the next picture (after the fourth comes the first).
     void Timer1Timer();
 
+protected:
+    // Cancel is the window's cancel button: Esc presses it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BtnCancelClick() { FCancelled = true; }
 

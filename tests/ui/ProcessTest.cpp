@@ -83,6 +83,14 @@ private slots:
         QVERIFY(process.Cancelled());
     }
 
+    void escapePressesCancel()
+    {
+        TFrmProcess process;
+        process.show();
+        QTest::keyClick(process.BtnCancel, Qt::Key_Escape);
+        QVERIFY(process.Cancelled());
+    }
+
     void stepShowsTheWindowAndReportsACancelClickedDuringTheWait()
     {
         auto* process = new TFrmProcess;
