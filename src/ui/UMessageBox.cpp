@@ -1,5 +1,6 @@
 #include "UMessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -49,6 +50,15 @@ QString BoxText(const std::string& text)
     return result;
 }
 
+// The operator's Windows answered in Chinese; Qt's own captions would be English here.
+void SetChineseButtonTexts(QMessageBox& box)
+{
+    static const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(caption));
+}
+
 }  // namespace
 
 void InstallMessageBoxHandler()
@@ -56,6 +66,7 @@ void InstallMessageBoxHandler()
     SetMessageHandler([](const TMessage& message) {
         QMessageBox box(BoxIcon(message.icon), QString::fromStdString(message.caption), BoxText(message.text),
                         BoxButtons(message.buttons), QApplication::activeWindow());
+        SetChineseButtonTexts(box);
         // Closing the box without a button counts as its last (safest) answer.
         if (message.buttons == TMsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
         return Answer(box.exec());

@@ -256,6 +256,35 @@ private slots:
         QCOMPARE(shownIcon, QMessageBox::Information);
     }
 
+    void messageBoxButtonsSpeakChinese_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("ok") << int(TMsgButtons::Ok) << QStringList{"确定"};
+        QTest::newRow("ok, cancel") << int(TMsgButtons::OkCancel) << QStringList{"确定", "取消"};
+        QTest::newRow("yes, no") << int(TMsgButtons::YesNo) << QStringList{"是(&Y)", "否(&N)"};
+        QTest::newRow("yes, no, cancel") << int(TMsgButtons::YesNoCancel) << QStringList{"是(&Y)", "否(&N)", "取消"};
+    }
+    void messageBoxButtonsSpeakChinese()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, captions);
+        recorder.reset();  // the real boxes this time
+        InstallMessageBoxHandler();
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* button : box->buttons()) shown << button->text();
+            box->buttons().constLast()->click();
+        });
+        ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information, static_cast<TMsgButtons>(buttons));
+        SetMessageHandler({});
+        std::sort(shown.begin(), shown.end());
+        std::sort(captions.begin(), captions.end());
+        QCOMPARE(shown, captions);
+    }
+
     void cannotBeMadeSmallerThan800By600()
     {
         TFrmMain frm;
