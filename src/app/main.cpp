@@ -5,6 +5,7 @@
 #include "CloseOnSignal.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
+#include "ui/UQtTexts.h"
 #include "ui/UQtMainThread.h"
 
 int main(int argc, char* argv[])
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
     QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
+    InstallChineseQtTexts();
     InstallMessageBoxHandler();
     TQtMainThread mainThread;
     SetMainThread(&mainThread);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTranslator>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include "ui/UResultTable.h"
 #include "ui/UStatusPanel.h"
 #include "ui/UWindowPlacement.h"
+#include "ui/UQtTexts.h"
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -283,6 +286,19 @@ private slots:
         std::sort(shown.begin(), shown.end());
         std::sort(captions.begin(), captions.end());
         QCOMPARE(shown, captions);
+    }
+
+    void qtsOwnTextsAreChinese()
+    {
+        const QString english = QStringLiteral("Look in:");
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), english);
+        QTranslator* texts = InstallChineseQtTexts();
+        QVERIFY2(texts, "the system's Qt translations (qt6-translations-l10n) are missing");
+        const QString chinese = QCoreApplication::translate("QFileDialog", "Look in:");
+        QCoreApplication::removeTranslator(texts);
+        delete texts;
+        QVERIFY(chinese != english);
+        QVERIFY(chinese.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
     }
 
     void cannotBeMadeSmallerThan800By600()
