@@ -33,20 +33,26 @@ private slots:
         frm.ActOpen->trigger();
         QCOMPARE(int(gDataValid), 1);
         frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
-        frm.resize(1280, 800);
         frm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
 
         const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
         QVERIFY(QDir().mkpath(dir));
-        for (QAction* page : {frm.ActPara, frm.ActDataTable}) {
-            page->trigger();
-            QCoreApplication::processEvents();
-            const QString file = dir + QLatin1Char('/') + page->objectName() + QStringLiteral(".png");
-            QVERIFY(frm.grab().save(file));
-            const QImage image(file);
-            QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
-            qInfo("picture: %s", qPrintable(file));
+        // The smallest window the operator can have, and a large one.
+        for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+            frm.resize(size);
+            for (QAction* page : {frm.ActPara, frm.ActDataTable}) {
+                page->trigger();
+                QCoreApplication::processEvents();
+                const QString file = QStringLiteral("%1/%2-%3x%4.png")
+                                         .arg(dir, page->objectName())
+                                         .arg(size.width())
+                                         .arg(size.height());
+                QVERIFY(frm.grab().save(file));
+                const QImage image(file);
+                QCOMPARE(image.size(), size * frm.devicePixelRatio());
+                qInfo("picture: %s", qPrintable(file));
+            }
         }
         // The file menu as it drops down.
         QMenu* fileMenu = frm.menuBar()->actions().constFirst()->menu();
