@@ -1,5 +1,6 @@
 #include "UProcess.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,12 +46,15 @@ TFrmProcess::TFrmProcess(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::Frame
     setObjectName(QStringLiteral("FrmProcess"));
     for (int i = 0; i < 4; ++i) FFrames[static_cast<std::size_t>(i)] = HourglassFrame(i);
 
-    auto* panel = new QWidget(this);
+    // Without a border of its own the window needs a raised edge to stand out from the main window.
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
     panel->setCursor(Qt::WaitCursor);
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel, 0, 0);
-    setStyleSheet(QStringLiteral("#FrmProcess { border: 1px solid gray; }"));
 
     auto* layout = new QGridLayout(panel);
     Image1 = new QLabel(panel);

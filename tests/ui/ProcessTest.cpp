@@ -1,4 +1,5 @@
 // The progress window and the about box.
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +28,17 @@ private slots:
         QVERIFY(!process.Cancelled());
         process.SetTip(QStringLiteral("正在读取行程数据..."));
         QCOMPARE(process.lblTip->text(), QStringLiteral("正在读取行程数据..."));
+    }
+
+    void standsOutFromTheWindowBehindIt()
+    {
+        TFrmProcess process;
+        process.show();
+        QImage picture = process.grab().toImage();
+        const QColor background = process.palette().color(QPalette::Window);
+        const QColor corner = picture.pixelColor(0, 0);
+        const QColor farCorner = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+        QVERIFY(corner != background || farCorner != background);
     }
 
     void showFrameClamps_data()
