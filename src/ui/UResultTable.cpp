@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kCellWidth = 52;
+constexpr int kCellWidth = 58;  // "11999.9", the longest time of a 12 s record, shows whole
 constexpr int kEditHeight = 21;
 constexpr int kRowCaptionLeft = 40;
 constexpr int kFirstCellLeft = 64;

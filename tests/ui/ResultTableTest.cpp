@@ -1,4 +1,5 @@
 // The result table page: columns per contact type and operation, placement, and the model it shows.
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -139,6 +140,23 @@ private slots:
             previousHeight = title->fontMetrics().height();
         }
         QVERIFY(title->font().pixelSize() > page.font().pixelSize() || title->font().pointSize() > page.font().pointSize());
+    }
+
+    // The longest time of a 12 s record shows whole: a cell that scrolls would hide its first digit.
+    void longestTimeShowsWhole()
+    {
+        TResultTablePage page;
+        page.resize(800, 600);
+        page.show();
+        const QString longest = QStringLiteral("11999.9");
+        for (const std::string& name : {TResultModel::ChanEdit("G", 1), TResultModel::ChanEdit("Jd", 12),
+                                       std::string("EdtAx"), std::string("Edt3x"), std::string("EdtWLTime")}) {
+            QLineEdit* edit = page.Edit(name);
+            edit->setText(longest);  // the cursor at the end, as after every result
+            const QImage atEnd = edit->grab().toImage();
+            edit->setCursorPosition(0);
+            QVERIFY2(edit->grab().toImage() == atEnd, name.c_str());
+        }
     }
 
     void showsTheModelAndTakesBackWhatTheOperatorTypes()
