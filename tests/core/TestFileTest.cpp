@@ -6,6 +6,8 @@
 #include "core/GbkText.h"
 #include "core/LittleEndian.h"
 #include "core/RecordFields.h"
+#include "core/Settings.h"
+#include "core/SwitchFile.h"
 #include "core/TestFile.h"
 
 namespace {
@@ -163,6 +165,52 @@ TEST_F(TestFileTest, TextLengthAboveTwentyIsTakenAsTwenty)
     WriteBytes(Path("t.ruv"), bytes);
     ASSERT_TRUE(LoadTestFile(Path("t.ruv")));
     EXPECT_EQ(gTestParam.strTestUser, "ABCDEFGHIJKLMNOPQRST");
+}
+
+// Texts of a file from elsewhere need not be GBK: they are kept byte for byte through every file that
+// stores them, and a type name that is no file name is refused rather than written somewhere else.
+TEST_F(TestFileTest, TextsThatAreNotGbkSurviveEveryFile)
+{
+    const std::string texts[] = {
+        std::string("\xFF\xFE\x81", 3),          // no GBK character at all, a lead byte at the end
+        std::string("a\0b\r\nc\\n", 8),          // NUL, a line break, a backslash
+        std::string("\x81\x0A\x81\x7F \"x\"", 9),  // lead bytes before bytes that cannot trail them
+        std::string("\xE5\x5C\xE5", 3),           // a character ending in a backslash, then half of one
+        std::string("\x80/..", 4),
+    };
+    std::string head(kTestFileHeadBytes, '\0');
+    head[19] = 5;  // iM3TestTime
+    const std::size_t infoTexts[] = {132, 153, 174, 195, 216};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        head[infoTexts[i]] = static_cast<char>(texts[i].size());
+        head.replace(infoTexts[i] + 1, texts[i].size(), texts[i]);
+    }
+    head[71] = 4;  // strSpeedFile
+    head.replace(72, 4, std::string("\x81/\0.", 4));
+    std::string bytes = head;
+    for (int i = 0; i < 15; ++i) AppendInt32(bytes, 0);
+    WriteBytes(Path("odd.ruv"), bytes);
+
+    ASSERT_TRUE(LoadTestFile(Path("odd.ruv")));
+    EXPECT_EQ(gTestParam.strDuanluAddr, texts[0]);
+    EXPECT_EQ(gTestParam.strDuanluCoop, texts[1]);
+    EXPECT_EQ(gTestParam.strUserCoop, texts[4]);
+    EXPECT_EQ(gTestParam.strSpeedFile, std::string("\x81/\0.", 4));
+
+    ASSERT_TRUE(SaveTestFile(Path("again.ruv")));
+    EXPECT_EQ(ReadBytes(Path("again.ruv")), bytes);
+
+    const TTestParam loaded = gTestParam;
+    ASSERT_TRUE(SaveSettings());
+    ResetSharedState();
+    LoadSettings();
+    TTestParam expected = loaded;
+    expected.iFixedParam = 25;
+    EXPECT_EQ(gTestParam, expected);
+
+    EXPECT_FALSE(SaveSwitchType(gTestParam));
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！");
 }
 
 TEST_F(TestFileTest, ZeroLengthArraysAreEmptyBuffers)
