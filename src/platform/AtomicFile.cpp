@@ -72,7 +72,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
         return false;
     }
     const auto slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // The temporary's name adds eight bytes; it must still be a name the folder can hold.
+    constexpr std::size_t kBaseMax = NAME_MAX - 8;
+    const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kBaseMax);
     std::string temp = FolderOf(target) + "/." + base + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;

@@ -72,6 +72,15 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(EntryCount(), 2u);
 }
 
+TEST_F(AtomicFileTest, NamesAsLongAsTheSystemAllowsAreWritten)
+{
+    const std::string longest(255, 'n');
+    ASSERT_TRUE(WriteFileAtomically(Path(longest), "old"));
+    ASSERT_TRUE(WriteFileAtomically(Path(longest), "new"));
+    EXPECT_EQ(Read(Path(longest)), "new");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
 TEST_F(AtomicFileTest, ALinkStaysALink)
 {
     ASSERT_TRUE(WriteFileAtomically(Path("target"), "old"));
