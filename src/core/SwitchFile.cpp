@@ -24,9 +24,29 @@ std::string UpperAscii(std::string s)
     return s;
 }
 
-// Sorting key: the name as GBK with ASCII letters folded, which orders Chinese names by the
-// pinyin order of the code page, as a Chinese Windows locale does.
-std::string SortKey(const std::string& name) { return UpperAscii(Utf8ToGbk(name)); }
+// Places of the ASCII characters in a locale's order: blanks and punctuation first (in code order),
+// then digits, then letters without regard to case. All places stay below 0x80.
+constexpr std::array<char, 128> kAsciiPlace = [] {
+    std::array<char, 128> place{};
+    auto isDigit = [](int c) { return c >= '0' && c <= '9'; };
+    auto isLetter = [](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    char next = 0;
+    for (int c = 0; c < 128; ++c)
+        if (!isDigit(c) && !isLetter(c)) place[c] = next++;
+    for (int c = '0'; c <= '9'; ++c) place[c] = next++;
+    for (int c = 'A'; c <= 'Z'; ++c) place[c] = place[c + 32] = next++;
+    return place;
+}();
+
+// Sorting key: the name as GBK with its ASCII characters at their places, so that Chinese names
+// follow every ASCII one in the pinyin order of the code page, as a Chinese Windows locale sorts them.
+std::string SortKey(const std::string& name)
+{
+    std::string key = Utf8ToGbk(name);
+    for (char& c : key)
+        if (static_cast<unsigned char>(c) < 0x80) c = kAsciiPlace[static_cast<unsigned char>(c)];
+    return key;
+}
 
 bool IsUsableName(const std::string& name)
 {

@@ -12,9 +12,10 @@ inline constexpr std::size_t kSwitchFileBytes = 19;
 inline constexpr const char* kSwitchExt = ".switch";
 inline constexpr const char* kSwitchFolder = "开关型号";
 
-// The names (file names without ".switch", UTF-8) of the types kept in Dir, sorted without regard to
-// case. Every entry whose name's first ".switch" (in any case) stands at its end counts. An empty or
-// missing folder gives an empty list.
+// The names (file names without ".switch", UTF-8) of the types kept in Dir, sorted as a locale sorts
+// them: without regard to case, punctuation before digits before letters, Chinese names last. Every
+// entry whose name's first ".switch" (in any case) stands at its end counts. An empty or missing
+// folder gives an empty list.
 std::vector<std::string> ListSwitchTypes(const std::string& dir);
 
 // Writes the 19-byte file. True when all of it was written; on false the earlier file is as it was.

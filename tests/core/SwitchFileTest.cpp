@@ -75,6 +75,14 @@ TEST_F(SwitchFileTest, ListTakesNamesWhoseFirstSwitchIsAtTheEnd)
     EXPECT_TRUE(ListSwitchTypes(Path("missing")).empty());
 }
 
+TEST_F(SwitchFileTest, PunctuationSortsBeforeDigitsAndDigitsBeforeLetters)
+{
+    for (const char* name : {"ZNb.switch", "ZN1.switch", "zn_2.switch", "ZNA.switch", "ZN~.switch", "ZN 3.switch"})
+        Touch(name);
+    EXPECT_EQ(ListSwitchTypes(folder_.string()),
+              (std::vector<std::string>{"ZN 3", "zn_2", "ZN~", "ZN1", "ZNA", "ZNb"}));
+}
+
 TEST_F(SwitchFileTest, ChineseNamesSortInCodePageOrder)
 {
     for (const char* name : {"真空.switch", "SF6.switch", "断路器.switch", "安全.switch"}) Touch(name);
