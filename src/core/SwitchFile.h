@@ -30,5 +30,9 @@ bool ReadSwitchFile(const std::string& fileName, TSwitchType& switchType);
 // name (empty, ".", "..", containing "/") fails the same way.
 bool SaveSwitchType(const TSwitchType& switchType);
 
+// The file of the type Name in Dir: the entry that lists as Name, whatever the case of its extension,
+// else Name + ".switch" (where a new type is saved).
+std::string SwitchTypeFile(const std::string& dir, const std::string& name);
+
 // The switch-type folder under the program's folder, with a trailing "/".
 std::string SwitchTypeFolder();

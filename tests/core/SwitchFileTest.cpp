@@ -111,6 +111,27 @@ TEST_F(SwitchFileTest, SaveSwitchTypeCreatesTheFolder)
     EXPECT_EQ(ListSwitchTypes(SwitchTypeFolder()), std::vector<std::string>{"AB"});
 }
 
+// A type listed from a file whose extension is written in capitals is that file, for reading and for
+// saving, although names of this platform's files are case-sensitive.
+TEST_F(SwitchFileTest, ATypeIsItsListedFileWhateverTheExtensionsCase)
+{
+    std::filesystem::create_directory(Path("开关型号"));
+    const std::string upper = Path("开关型号/Y.SWITCH");
+    ASSERT_TRUE(WriteSwitchFile(upper, Sample()));
+    EXPECT_EQ(SwitchTypeFile(SwitchTypeFolder(), "Y"), upper);
+    EXPECT_EQ(SwitchTypeFile(SwitchTypeFolder(), "y"), Path("开关型号/y.switch"));  // another name
+    EXPECT_EQ(SwitchTypeFile(SwitchTypeFolder(), "new"), Path("开关型号/new.switch"));
+
+    TSwitchType type = Sample();
+    type.strSpeedFile = "Y";
+    type.iChaoCheng = 55;
+    ASSERT_TRUE(SaveSwitchType(type));
+    EXPECT_EQ(ListSwitchTypes(SwitchTypeFolder()), std::vector<std::string>{"Y"});
+    TSwitchType read;
+    ASSERT_TRUE(ReadSwitchFile(SwitchTypeFile(SwitchTypeFolder(), "Y"), read));
+    EXPECT_EQ(read.iChaoCheng, 55);
+}
+
 TEST_F(SwitchFileTest, NamesThatAreNoFileNameAreRefused)
 {
     for (const char* name : {"", ".", "..", "../escape", "a/b"}) {
