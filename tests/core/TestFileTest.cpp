@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "CoreFixture.h"
@@ -106,6 +107,77 @@ TEST_F(TestFileTest, HeadHoldsEachFieldAtItsOffset)
     EXPECT_EQ(textAt(258), "2026-12-12 13:00");
     EXPECT_EQ(bytes.find("not stored"), std::string::npos);
     EXPECT_EQ(intAt(kTestFileHeadBytes), 0);  // an empty buffer is its length alone
+}
+
+// Every stored field at the offset and width the format gives it, and nothing but them in the head.
+TEST_F(TestFileTest, EveryHeadFieldStandsAtItsPlace)
+{
+    struct TPlace {
+        const char* name;
+        std::size_t offset, width;
+    };
+    const TPlace places[] = {
+        {"iTestMode", 0, 1}, {"iM1AutoMode", 1, 1}, {"iM1StartVoltage", 2, 4},
+        {"iM1VoltageOffSet", 6, 1}, {"iM1TimeOffSet", 7, 1}, {"iTestEndOpenClose", 8, 1},
+        {"iTestEndOpen", 9, 1}, {"iTestEndVoltage", 10, 1}, {"iM2TimeOffSet", 11, 1},
+        {"iM2TestNum", 12, 4}, {"iSourceMode", 16, 1}, {"iSVoltage", 17, 1},
+        {"iVoltagepercent", 18, 1}, {"iM3TestTime", 19, 1}, {"iM3TestEntry", 20, 1},
+        {"iTouchType", 21, 1}, {"iTouchVoltageType", 22, 1}, {"iMinRes", 23, 4},
+        {"iMaxRes", 27, 1}, {"iMinCRes", 28, 1}, {"iMaxCRes", 29, 1},
+        {"iFixedParam", 30, 1}, {"iTestResLength", 31, 4}, {"iTestResDistance", 35, 4},
+        {"iResSetup", 39, 1}, {"iTrigModeVoltage", 40, 1}, {"iTrigVoltage", 41, 1},
+        {"iTrigModeCurrent", 42, 1}, {"iTrigCurrent", 43, 4}, {"iTrigModeSensor", 47, 1},
+        {"iTrigModeCloseOpen", 48, 1}, {"iTimeDisplay1", 49, 1}, {"iTimeDisplay2", 50, 1},
+        {"iTimeDisplay3", 51, 1}, {"iTimeDisplay4", 52, 1}, {"iTimeDisplay5", 53, 1},
+        {"iTimeDisplay6", 54, 1}, {"iTimeDisplay7", 55, 1}, {"iTimeDisplay8", 56, 1},
+        {"iTimeDisplay9", 57, 1}, {"iTimeDisplay10", 58, 1}, {"iTimeDisplay11", 59, 1},
+        {"iTimeDisplay12", 60, 1}, {"iParamDisplay", 61, 1}, {"iSwitchTimeDisplay", 62, 1},
+        {"iCloseOpenTimeDisplay", 63, 1}, {"iAllDistanceDisplay", 64, 1}, {"iOpenDistanceDisplay", 65, 1},
+        {"iOverDistanceDisplay", 66, 1}, {"iExcessDistanceDisplay", 67, 1}, {"iReboundDistanceDisplay", 68, 1},
+        {"iSpeedDisplay", 69, 1}, {"iMaxSpeedDisplay", 70, 1}, {"strSpeedFile", 71, 21},
+        {"iHeFenDian", 92, 1}, {"iChaoCheng", 93, 1}, {"iCloseVMode", 94, 1},
+        {"iClosePreS", 95, 4}, {"iCloseStartPer", 99, 4}, {"iOpenVMode", 103, 1},
+        {"iOpenLastS", 104, 4}, {"iOpenEndPer", 108, 1}, {"iMaxSpeedMode", 109, 1},
+        {"iOperateMode", 110, 1}, {"iCloseTime", 111, 4}, {"iOpenTime", 115, 4},
+        {"iHFSetup", 119, 1}, {"iCloseOpenDelay", 120, 4}, {"iOpenCloseDelay", 124, 4},
+        {"iSourceShow", 128, 4}, {"strDuanluAddr", 132, 21}, {"strDuanluCoop", 153, 21},
+        {"strDuanluNum", 174, 21}, {"strDuanluDate", 195, 21}, {"strUserCoop", 216, 21},
+        {"strTestUser", 237, 21}, {"strTestDate", 258, 21},
+    };
+    std::string expected(kTestFileHeadBytes, '\0');
+    std::size_t end = 0;
+    for (const TPlace& place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_EQ(place.offset, end);  // no gap, no overlap
+        end = place.offset + place.width;
+        const auto fields = RecordFields();
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const TRecordField& f) { return std::string(f.name) == place.name; });
+        ASSERT_NE(field, fields.end());
+        std::string bytes;
+        if (place.width == 21) {
+            const std::string text(place.offset % 20 + 1, static_cast<char>('A' + place.offset % 26));
+            gTestParam.*field->text = text;
+            bytes = static_cast<char>(text.size()) + text;
+        } else if (place.width == 4) {
+            const auto value = static_cast<std::int32_t>(0x80000000u | (place.offset * 0x010203u));
+            SetFieldNumber(gTestParam, *field, value);
+            AppendInt32(bytes, value);
+        } else {
+            SetFieldNumber(gTestParam, *field, static_cast<std::int32_t>(100 + place.offset));
+            AppendByte(bytes, static_cast<std::uint8_t>(100 + place.offset));
+        }
+        expected.replace(place.offset, bytes.size(), bytes);
+    }
+    ASSERT_EQ(end, kTestFileHeadBytes);
+    ASSERT_TRUE(SaveTestFile(Path("head.ruv")));
+    std::string head = ReadBytes(Path("head.ruv")).substr(0, kTestFileHeadBytes);
+    for (const TPlace& place : places)  // text filler has no meaning
+        if (place.width == 21) {
+            const std::size_t used = 1 + static_cast<std::uint8_t>(expected[place.offset]);
+            head.replace(place.offset + used, 21 - used, 21 - used, '\0');
+        }
+    EXPECT_EQ(head, expected);
 }
 
 TEST_F(TestFileTest, SaveThenLoadGivesBackTheTest)
