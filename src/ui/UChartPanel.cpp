@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/UDataCenter.h"
@@ -247,19 +248,25 @@ bool TChartPanel::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Each curve button sits beside the lowest 20 pixels of its lane; the travel and coil buttons and
-// figures beside their bands. The lanes are 1/24 of the plot's height each.
+// figures beside their bands. The lanes are 1/24 of the plot's height each; on a chart too low for
+// 20-pixel buttons they shrink to the lane, so neighbours never cover each other.
 void TChartPanel::ArrangeButtons()
 {
     const QRect plot = MyChart->PlotRect();
     const float top0 = static_cast<float>(plot.top());
     const float step = static_cast<float>(plot.height()) / 24.0f;
-    const auto laneTop = [&](int r) { return RoundHalfEvenInt(r * step + top0 + step - kButtonHeight); };
+    const int height = std::clamp(static_cast<int>(step) - 1, 1, kButtonHeight);
+    const auto laneTop = [&](int r) { return RoundHalfEvenInt(r * step + top0 + step - height); };
     const int x = (kBarWidth - kButtonWidth) / 2;
-    for (int k = 1; k <= kBreakCount; ++k) gChanSB[k]->move(x, laneTop(k - 1));
-    SBDistance->move(x, laneTop(15));
-    sBSpeed->move(x, laneTop(16));
-    sbV->move(x, laneTop(22));
-    sBI->move(x, laneTop(23));
+    const auto place = [&](QToolButton* button, int r) {
+        button->setFixedHeight(height);
+        button->move(x, laneTop(r));
+    };
+    for (int k = 1; k <= kBreakCount; ++k) place(gChanSB[k], k - 1);
+    place(SBDistance, 15);
+    place(sBSpeed, 16);
+    place(sbV, 22);
+    place(sBI, 23);
     lblMaxDg->move(0, RoundHalfEvenInt(12 * step + top0));
     lblMaxDg1->move(0, RoundHalfEvenInt(19 * step + top0 + step - 13));
     lblMaxXQ->move(0, RoundHalfEvenInt(20 * step + top0));
