@@ -1,6 +1,7 @@
 #include "UChartPanel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -13,7 +14,7 @@
 namespace {
 constexpr int kButtonWidth = 44;
 constexpr int kButtonHeight = 20;
-constexpr int kBarWidth = 56;
+constexpr int kMinBarWidth = 56;
 
 const char* const kBreakNames[kBreakCount + 1] = {"",   "A1", "A2", "A3", "A4", "B1", "B2",
                                                    "B3", "B4", "C1", "C2", "C3", "C4"};
@@ -24,13 +25,22 @@ QRgb PhaseColour(int k)
     return k <= 8 ? kClGreen : kClRed;
 }
 
+// Wide enough for the widest figure beside the curves: a long stroke, a fast speed with its sign.
+int BarWidth(const QFontMetrics& metrics)
+{
+    const int figure = std::max(metrics.horizontalAdvance(QStringLiteral("888.8mm")),
+                                metrics.horizontalAdvance(QStringLiteral("-88.88m/s")));
+    return std::max(kMinBarWidth, figure + 4);
+}
+
 int RoundHalfEvenInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 {
     PanBtnBar = new QWidget(this);
-    PanBtnBar->setFixedWidth(kBarWidth);
+    barWidth_ = BarWidth(PanBtnBar->fontMetrics());
+    PanBtnBar->setFixedWidth(barWidth_);
     MyChart = new TChart(this);
     MyChart->SetTitle(QStringLiteral("波形图"));
     MyChart->BottomAxis().SetTitle(QStringLiteral("时间(单位ms)"));
@@ -76,7 +86,7 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 
     for (QLabel** label : {&lblMaxDg, &lblMaxDg1, &lblMaxXQ}) {
         *label = new QLabel(QStringLiteral("max"), PanBtnBar);
-        (*label)->setFixedWidth(kBarWidth);
+        (*label)->setFixedSize(barWidth_, (*label)->fontMetrics().height());
         (*label)->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
     lblMaxDg->setStyleSheet(QStringLiteral("color: blue"));
@@ -257,7 +267,7 @@ void TChartPanel::ArrangeButtons()
     const float step = static_cast<float>(plot.height()) / 24.0f;
     const int height = std::clamp(static_cast<int>(step) - 1, 1, kButtonHeight);
     const auto laneTop = [&](int r) { return RoundHalfEvenInt(r * step + top0 + step - height); };
-    const int x = (kBarWidth - kButtonWidth) / 2;
+    const int x = (barWidth_ - kButtonWidth) / 2;
     const auto place = [&](QToolButton* button, int r) {
         button->setFixedHeight(height);
         button->move(x, laneTop(r));
@@ -268,6 +278,6 @@ void TChartPanel::ArrangeButtons()
     place(sbV, 22);
     place(sBI, 23);
     lblMaxDg->move(0, RoundHalfEvenInt(12 * step + top0));
-    lblMaxDg1->move(0, RoundHalfEvenInt(19 * step + top0 + step - 13));
+    lblMaxDg1->move(0, RoundHalfEvenInt(20 * step + top0) - lblMaxDg1->height());  // right above lblMaxXQ
     lblMaxXQ->move(0, RoundHalfEvenInt(20 * step + top0));
 }

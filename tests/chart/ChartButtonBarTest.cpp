@@ -57,4 +57,24 @@ TEST_P(ChartButtonBar, ChannelButtonsSitInTheirLanesWithoutOverlapping)
                     InPanel(b).top() > RowOf(ChartBands::kTravelUpper)) << b->text().toStdString();
 }
 
+TEST_P(ChartButtonBar, FiguresAreWhollyVisibleAndApart)
+{
+    // The widest figures the curves give: a long stroke, a fast inverted speed, the coil's full scale.
+    struct Figure {
+        QLabel* label;
+        const char* text;
+    };
+    for (const Figure& f : {Figure{panel.lblMaxDg, "888.8mm"}, Figure{panel.lblMaxDg, "-88.88m/s"},
+                            Figure{panel.lblMaxDg1, "888.8mm"}, Figure{panel.lblMaxXQ, "20.00A"}}) {
+        f.label->setText(QString::fromUtf8(f.text));
+        EXPECT_LE(f.label->fontMetrics().horizontalAdvance(f.label->text()), f.label->contentsRect().width()) << f.text;
+        EXPECT_GE(f.label->contentsRect().height(), f.label->fontMetrics().height()) << f.text;
+        EXPECT_TRUE(panel.PanBtnBar->rect().contains(f.label->geometry())) << f.text;
+    }
+    // The travel figure of the return stroke stands right above the coil figure.
+    EXPECT_FALSE(panel.lblMaxDg1->geometry().intersects(panel.lblMaxXQ->geometry()));
+    EXPECT_LE(panel.lblMaxXQ->geometry().top() - panel.lblMaxDg1->geometry().bottom(), 2);
+    EXPECT_FALSE(panel.lblMaxDg->geometry().intersects(panel.gChanSB[12]->geometry()));
+}
+
 }  // namespace
