@@ -1,13 +1,47 @@
 #include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
 
+#include "CloseOnSignal.h"
 #include "ui/UMain.h"
+#include "ui/UMessageBox.h"
+#include "ui/UQtMainThread.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
     QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
-    TFrmMain frmMain;
-    frmMain.show();
-    return QApplication::exec();
+    InstallMessageBoxHandler();
+    TQtMainThread mainThread;
+    SetMainThread(&mainThread);
+
+    TFrmMain* window = nullptr;
+    bool closeRequested = false;
+    CloseOnTerminationSignals([&] {
+        // A message still open (the port failure at start, say) gives way first.
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        if (window)
+            window->close();
+        else
+            closeRequested = true;
+    });
+
+    int exitCode = 0;
+    {
+        TFrmMain frmMain;
+        window = &frmMain;
+        // The end of the desktop session closes the window the normal way; the program starts no
+        // shutdown of its own.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {
+            if (!frmMain.close()) manager.cancel();
+        });
+        if (!closeRequested) {
+            frmMain.show();
+            exitCode = QApplication::exec();
+        }
+        window = nullptr;
+    }  // the window's destruction saves settings, recent files and password
+    SetMainThread(nullptr);
+    return exitCode;
 }

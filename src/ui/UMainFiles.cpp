@@ -1,0 +1,209 @@
+// Test files of the main window: save, save as, open, the recent-files entries, the header texts
+// gathered into the record, the caption and the question before data in memory is replaced.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "UMain.h"
+#include "UResultTable.h"
+#include "core/GbkText.h"
+#include "core/ProgramFolder.h"
+#include "core/RecentFiles.h"
+#include "core/TestFile.h"
+#include "core/UDataCenter.h"
+#include "platform/Messages.h"
+
+namespace {
+
+QString TestFileFilter()
+{
+    return QStringLiteral("测试数据文件(*%1)").arg(QString::fromUtf8(kTestFileExt));
+}
+
+std::string FileNameOnly(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+
+// The record keeps the remark's line breaks as CR LF, like every text the program writes.
+std::string RemarkToRecord(const QString& text)
+{
+    QString remark = text;
+    remark.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return remark.toStdString();
+}
+
+std::string RemarkFromRecord(const std::string& text)
+{
+    QString remark = QString::fromStdString(text);
+    remark.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return remark.toStdString();
+}
+
+}  // namespace
+
+QString TFrmMain::TestFolder() const
+{
+    return QString::fromStdString(ProgramFolder()) + QString::fromUtf8(kTestFolder);
+}
+
+void TFrmMain::LoadRecentFiles()
+{
+    ::LoadRecentFiles();
+    OldFiles1->clear();
+    for (const std::string& path : gRecentFiles) {
+        const QString fileName = QString::fromStdString(path);
+        QString caption = fileName;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no hot keys: the caption is the path
+        QAction* item = OldFiles1->addAction(caption);
+        connect(item, &QAction::triggered, this, [this, fileName] { OpenHistroyFileClick(fileName); });
+    }
+    OldFiles1->menuAction()->setVisible(!gRecentFiles.empty());
+}
+
+bool TFrmMain::GatherTestInfo()
+{
+    struct TField {
+        const char* edit;
+        std::string TTestParam::*field;
+        std::size_t limit;
+        const char* message;
+    };
+    static const TField fields[] = {
+        {"EdtDuanluAddr", &TTestParam::strDuanluAddr, kShortTextBytes, "“地址/线”字符数应在20个字符以内\r\r请重新输入！"},
+        {"EdtDuanluCoop", &TTestParam::strDuanluCoop, kShortTextBytes, "“制造单位”字符数应在20个字符以内\r\r请重新输入！"},
+        {"EdtDuanluNum", &TTestParam::strDuanluNum, kShortTextBytes, "“出厂编号”字符数应在20个字符以内\r\r请重新输入！"},
+        {"EdtDuanluDate", &TTestParam::strDuanluDate, kShortTextBytes, "“出厂日期”字符数应在20个字符以内\r\r请重新输入！"},
+        {"EdtUserCoop", &TTestParam::strUserCoop, kShortTextBytes, "“试验单位”字符数应在20个字符以内\r\r请重新输入！"},
+        {"EdtTestUser", &TTestParam::strTestUser, kShortTextBytes, "“试验人员”字符数应在20个字符以内\r\r请重新输入！"},
+        {"EdtTestDate", &TTestParam::strTestDate, kShortTextBytes, "“试验日期”字符数应在20个字符以内\r\r请重新输入！"},
+        {"MemoRemark", &TTestParam::strRemark, kRemarkBytes, "“备注”字符数应在255个字符以内\r\r请重新输入！"},
+    };
+    for (const TField& field : fields) {
+        const std::string name = field.edit;
+        const QString text = name == "MemoRemark" ? ResultTable()->Remark()->toPlainText()
+                                                  : ResultTable()->Edit(name)->text();
+        const std::string gbk = Utf8ToGbk(name == "MemoRemark" ? RemarkToRecord(text.trimmed())
+                                                               : text.trimmed().toStdString());
+        if (gbk.size() > field.limit) {
+            ShowMessage(field.message, kMsgCaption, TMsgIcon::Information);
+            return false;
+        }
+        gTestParam.*field.field = gbk;
+    }
+    return true;
+}
+
+void TFrmMain::ShowTestInfo()
+{
+    const auto show = [this](const char* name, const std::string& gbk) { FResults.SetText(name, GbkToUtf8(gbk)); };
+    show("EdtDuanluType", gTestParam.strSpeedFile);
+    show("EdtDuanluAddr", gTestParam.strDuanluAddr);
+    show("EdtDuanluCoop", gTestParam.strDuanluCoop);
+    show("EdtDuanluNum", gTestParam.strDuanluNum);
+    show("EdtDuanluDate", gTestParam.strDuanluDate);
+    show("EdtUserCoop", gTestParam.strUserCoop);
+    show("EdtTestUser", gTestParam.strTestUser);
+    show("EdtTestDate", gTestParam.strTestDate);
+    FResults.SetText("MemoRemark", RemarkFromRecord(GbkToUtf8(gTestParam.strRemark)));
+    static const char* const operations[] = {"合闸", "分闸", "合分", "分合", "分合分"};
+    std::string actMode;
+    if (gTestParam.iTestMode == 1) {
+        actMode = "低电压动作";
+    } else if (gTestParam.iTestMode == 2) {
+        actMode = "机械寿命";
+    } else if (gTestParam.iOperateMode <= 4) {
+        actMode = operations[gTestParam.iOperateMode];
+    }
+    FResults.SetText("EdtActMode", actMode);
+    ResultTable()->ShowModel();
+}
+
+void TFrmMain::UpdateCaption()
+{
+    if (gDataValid == 1 && gDataSaved == 0) gTestFileName = "未保存数据";
+    setWindowTitle(QStringLiteral("TavmeterV1.2 - ") + QString::fromStdString(gTestFileName));
+}
+
+bool TFrmMain::AskSaveCurrentData()
+{
+    if (gDataValid != 1 || gDataSaved != 0) return false;
+    if (ShowMessage("要保存当前的测试数据吗？", kMsgCaption, TMsgIcon::Information, TMsgButtons::YesNo) != TMsgResult::Yes)
+        return false;
+    ActSaveExecute();
+    return true;
+}
+
+void TFrmMain::ActSaveExecute() { SaveTest(false); }
+
+void TFrmMain::ActSaveAsExecute() { SaveTest(true); }
+
+void TFrmMain::SaveTest(bool saveAs)
+{
+    if (FSaveExport) FSaveExport();
+    QDir().mkpath(TestFolder());
+    TFileDialogSpec spec;
+    spec.save = true;
+    spec.title = saveAs ? QStringLiteral("另存为当前测试数据") : QStringLiteral("保存当前测试数据");
+    spec.folder = TestFolder();
+    spec.defaultSuffix = QStringLiteral("ruv");
+    spec.filter = TestFileFilter();
+    const QString fileName = FChooseFile(spec);
+    if (fileName.isEmpty()) return;
+    GatherTestInfo();  // a text too long keeps its old value; the save goes ahead
+    if (!SaveTestFile(fileName.toStdString())) {
+        ShowMessage(saveAs ? "另存为数据文件失败！" : "保存数据文件失败！", kMsgCaption, TMsgIcon::Information);
+        return;
+    }
+    gDataSaved = 1;
+    gTestFileName = FileNameOnly(fileName);
+    UpdateCaption();
+    UpdateFileActions();
+}
+
+void TFrmMain::ActOpenExecute()
+{
+    AskSaveCurrentData();
+    TFileDialogSpec spec;
+    spec.title = QStringLiteral("打开试验数据");
+    spec.folder = QDir(TestFolder()).exists() ? TestFolder() : QString::fromStdString(ProgramFolder());
+    spec.defaultSuffix = QStringLiteral("ruv");
+    spec.filter = TestFileFilter();
+    const QString fileName = FChooseFile(spec);
+    if (!fileName.isEmpty() && LoadTest(fileName)) AddRecentFile(fileName.toStdString());
+    UpdateCaption();
+    UpdateFileActions();
+    ArrangeResultColumns();
+}
+
+void TFrmMain::OpenHistroyFileClick(const QString& fileName)
+{
+    AskSaveCurrentData();
+    LoadTest(fileName);
+    UpdateCaption();
+    UpdateFileActions();
+    ArrangeResultColumns();
+}
+
+bool TFrmMain::LoadTest(const QString& fileName)
+{
+    ClearTestData();
+    ClearResultFields();
+    if (!LoadTestFile(fileName.toStdString())) {
+        ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information);
+        // The buffers are gone: whatever was in memory is no test any more.
+        gDataValid = 0;
+        gDataSaved = 0;
+        gTestFileName = kNewTestFileName;
+        return false;
+    }
+    gDataEndMargin = gTestParam.iM3TestTime <= 5 ? 5 : 14;
+    gDataSaved = 1;
+    gDataValid = 1;
+    gCursorIndex = 0;
+    gTestFileName = FileNameOnly(fileName);
+    CalculateAndShow();
+    DrawChart();
+    ShowTestInfo();
+    return true;
+}

@@ -1,0 +1,137 @@
+// The main window's serial port: start with and without an openable port (the stand-in instrument
+// on a pseudo-terminal), a reply travelling from the line through the event loop into the receive
+// state machine, and a port opened later enabling the test action.
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+#include "InstrumentSession.h"
+#include "UiFixture.h"
+#include "link/DelayMs.h"
+#include "link/Frames.h"
+#include "link/ReceiveStateMachine.h"
+#include "link/SerialComm.h"
+#include "platform/Messages.h"
+#include "ui/UMain.h"
+#include "ui/UQtMainThread.h"
+#include "ui/UStatusPanel.h"
+
+class PortTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TUiTestFolder> folder;
+    std::unique_ptr<TMessageRecorder> recorder;
+    TQtMainThread mainThread;
+
+    static std::unique_ptr<TInstrumentSession> StartInstrument(std::vector<TFault> faults = {})
+    {
+        TSessionOptions options;
+        options.faults = std::move(faults);
+        auto session = std::make_unique<TInstrumentSession>(options);
+        session->Start();
+        return session;
+    }
+
+    // Waits in DelayMs steps, as every requester does, until the reply is filed; a step limit ends it.
+    static bool WaitForReply()
+    {
+        for (int step = 0; step < 500 && gWaitReply == 1; ++step) DelayMs(10);
+        return gWaitReply == 0;
+    }
+
+private slots:
+    void initTestCase() { SetMainThread(&mainThread); }
+    void cleanupTestCase() { SetMainThread(nullptr); }
+    void init()
+    {
+        folder = std::make_unique<TUiTestFolder>();
+        recorder = std::make_unique<TMessageRecorder>();
+    }
+    void cleanup()
+    {
+        recorder.reset();
+        folder.reset();
+    }
+
+    void startWithoutAnOpenablePort()
+    {
+        TFrmMain frm;
+        frm.InstallCommand(TMainCommand::Test, [] {});
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QCOMPARE(frm.StatusPanel()->TextColour(), QColor(0xFF, 0, 0));
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});
+        const TMessage& message = recorder->Messages()[0];
+        QCOMPARE(message.text, std::string("打开串口失败！\r\r请查看串口设置是否正确！"));
+        QCOMPARE(message.caption, QCoreApplication::applicationName().toStdString());
+        QCOMPARE(message.icon, TMsgIcon::Error);
+        QVERIFY(!frm.PortOpen());
+        QVERIFY(!frm.ActTest->isEnabled());
+        QCOMPARE(gDataEndMargin, 0);  // the steps after a failed open do not run
+    }
+
+    void startWithTheInstrumentOnThePort()
+    {
+        auto instrument = StartInstrument();
+        TUiTestFolder::UsePort(QString::fromStdString(instrument->DevicePath()));
+        TFrmMain frm;
+        QVERIFY(recorder->Messages().empty());
+        QVERIFY(frm.PortOpen());
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：已联机！"));
+        QCOMPARE(frm.StatusPanel()->TextColour(), QColor(0, 0x80, 0));
+        QVERIFY(!frm.ActTest->isEnabled());  // no test run installed yet
+        frm.InstallCommand(TMainCommand::Test, [] {});
+        QVERIFY(frm.ActTest->isEnabled());
+        QCOMPARE(gDataEndMargin, gTestParam.iM3TestTime <= 5 ? 5 : 14);
+
+        // A break-state query: the reply comes back through the reader thread and the event loop.
+        ArmReceiveState(rsBreakState);
+        const TByteBuffer query = CommandFrame(cmdGetBreakState);
+        QVERIFY(frm.Comm().WriteCommData(query.data(), static_cast<std::uint16_t>(query.size())));
+        QVERIFY(WaitForReply());
+        QCOMPARE(gChanState.size(), kBreakStateReplySize);
+
+        QVERIFY(frm.close());
+        QVERIFY(!frm.PortOpen());  // closing stops the link
+    }
+
+    void aLineThatGoesDownIsNoLink()
+    {
+        TFault hangUp;
+        hangUp.kind = TFault::TKind::HangUp;
+        hangUp.code = 'q';  // the break-state reply
+        auto instrument = StartInstrument({hangUp});
+        TUiTestFolder::UsePort(QString::fromStdString(instrument->DevicePath()));
+        TFrmMain frm;
+        frm.InstallCommand(TMainCommand::Test, [] {});
+        QVERIFY(frm.ActTest->isEnabled());
+        ArmReceiveState(rsBreakState);
+        const TByteBuffer query = CommandFrame(cmdGetBreakState);
+        QVERIFY(frm.Comm().WriteCommData(query.data(), static_cast<std::uint16_t>(query.size())));
+        for (int step = 0; step < 500 && frm.PortOpen(); ++step) DelayMs(10);
+        QVERIFY(!frm.PortOpen());
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QVERIFY(!frm.ActTest->isEnabled());
+    }
+
+    void aPortOpenedLaterEnablesTesting()
+    {
+        TFrmMain frm;
+        frm.InstallCommand(TMainCommand::Test, [] {});
+        QVERIFY(!frm.ActTest->isEnabled());
+        auto instrument = StartInstrument();
+        gCommPort = instrument->DevicePath();
+        recorder->Clear();
+        QVERIFY(frm.OpenComm());
+        QVERIFY(recorder->Messages().empty());
+        QVERIFY(frm.ActTest->isEnabled());
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：已联机！"));
+
+        gCommPort = folder->Path().toStdString() + "gone";
+        QVERIFY(!frm.OpenComm());
+        QVERIFY(!frm.ActTest->isEnabled());
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+    }
+};
+
+QTEST_MAIN(PortTest)
+#include "PortTest.moc"

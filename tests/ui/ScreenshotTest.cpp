@@ -1,0 +1,64 @@
+// Renders the main window with a test opened from its file, chart page and table page, to PNG files
+// under the build folder for a reviewer to look at (no pixel comparison).
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "UiFixture.h"
+#include "platform/Messages.h"
+#include "ui/UMain.h"
+
+#ifndef TAV_SCREENSHOT_DIR
+#error "TAV_SCREENSHOT_DIR names the folder for the pictures"
+#endif
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rendersTheWindowWithAnOpenedTest()
+    {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
+        const QString path = folder.Path() + QStringLiteral("西郊变 912 合闸.ruv");
+        TFrmMain frm;
+        recorder.Clear();  // the port failure at start
+        QStringList answers{path, path};
+        frm.SetFileChooser([&](const TFileDialogSpec&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
+        MakeCloseTest(3);
+        frm.ShowTestInfo();
+        frm.UpdateFileActions();
+        frm.ActSave->trigger();
+        frm.ActOpen->trigger();
+        QCOMPARE(int(gDataValid), 1);
+        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+        frm.resize(1280, 800);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+
+        const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(dir));
+        for (QAction* page : {frm.ActPara, frm.ActDataTable}) {
+            page->trigger();
+            QCoreApplication::processEvents();
+            const QString file = dir + QLatin1Char('/') + page->objectName() + QStringLiteral(".png");
+            QVERIFY(frm.grab().save(file));
+            const QImage image(file);
+            QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
+            qInfo("picture: %s", qPrintable(file));
+        }
+        // The file menu as it drops down.
+        QMenu* fileMenu = frm.menuBar()->actions().constFirst()->menu();
+        fileMenu->popup(frm.mapToGlobal(QPoint(0, frm.menuBar()->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+        const QString menuFile = dir + QStringLiteral("/FileMenu.png");
+        QVERIFY(fileMenu->grab().save(menuFile));
+        qInfo("picture: %s", qPrintable(menuFile));
+        fileMenu->hide();
+        QVERIFY(recorder.Messages().empty());
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "ScreenshotTest.moc"
