@@ -107,6 +107,19 @@ void BM_FullRedrawSixSecondsAllBreaks(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedrawSixSecondsAllBreaks)->Unit(benchmark::kMillisecond);
 
+// A repaint that rebuilds no series (an expose, a resize back to the same size): the cached reductions.
+void BM_RepaintUnchanged(benchmark::State& state)
+{
+    TBench bench;
+    bench.panel.DrawChart();
+    bench.Paint();
+    for (auto _ : state) {
+        bench.Paint();
+        benchmark::DoNotOptimize(bench.image.constBits());
+    }
+}
+BENCHMARK(BM_RepaintUnchanged)->Unit(benchmark::kMillisecond);
+
 void BM_RepaintAfterCursorMove(benchmark::State& state)
 {
     TBench bench;

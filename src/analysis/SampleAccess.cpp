@@ -1,6 +1,7 @@
 #include "SampleAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "Arithmetic.h"
@@ -103,7 +104,9 @@ TTravelScale::TTravelScale()
     const std::int32_t n = SampleCount();
     const float a = TravelMean5(0);
     const float b = TravelMean5(n - 18);
-    const float s = static_cast<float>(std::abs(b - a) * static_cast<long double>(distance_) * 10 / 40950.0L);
+    // Only the two means are singles: their difference and the scaling are taken in extended precision.
+    const long double stroke = std::fabs(static_cast<long double>(b) - a);
+    const float s = static_cast<float>(stroke * distance_ * 10 / 40950.0L);
     factor_ = s == 0.0f ? 0.0f : static_cast<float>(distance_ / static_cast<long double>(s));
 }
 

@@ -24,9 +24,29 @@ std::string UpperAscii(std::string s)
     return s;
 }
 
-// Sorting key: the name as GBK with ASCII letters folded, which orders Chinese names by the
-// pinyin order of the code page, as a Chinese Windows locale does.
-std::string SortKey(const std::string& name) { return UpperAscii(Utf8ToGbk(name)); }
+// Places of the ASCII characters in a locale's order: blanks and punctuation first (in code order),
+// then digits, then letters without regard to case. All places stay below 0x80.
+constexpr std::array<char, 128> kAsciiPlace = [] {
+    std::array<char, 128> place{};
+    auto isDigit = [](int c) { return c >= '0' && c <= '9'; };
+    auto isLetter = [](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    char next = 0;
+    for (int c = 0; c < 128; ++c)
+        if (!isDigit(c) && !isLetter(c)) place[c] = next++;
+    for (int c = '0'; c <= '9'; ++c) place[c] = next++;
+    for (int c = 'A'; c <= 'Z'; ++c) place[c] = place[c + 32] = next++;
+    return place;
+}();
+
+// Sorting key: the name as GBK with its ASCII characters at their places, so that Chinese names
+// follow every ASCII one in the pinyin order of the code page, as a Chinese Windows locale sorts them.
+std::string SortKey(const std::string& name)
+{
+    std::string key = Utf8ToGbk(name);
+    for (char& c : key)
+        if (static_cast<unsigned char>(c) < 0x80) c = kAsciiPlace[static_cast<unsigned char>(c)];
+    return key;
+}
 
 bool IsUsableName(const std::string& name)
 {
@@ -34,22 +54,48 @@ bool IsUsableName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-}  // namespace
-
-std::string SwitchTypeFolder() { return ProgramFolder() + kSwitchFolder + "/"; }
-
-std::vector<std::string> ListSwitchTypes(const std::string& dir)
+// Visits the entries of Dir that are types, with each one's type name and file name.
+template <typename Visit>
+void ForEachTypeEntry(const std::string& dir, Visit visit)
 {
-    std::vector<std::string> names;
     DIR* folder = opendir(AddBackslash(dir).c_str());
-    if (folder == nullptr) return names;
+    if (folder == nullptr) return;
     const std::string ext = UpperAscii(kSwitchExt);
     while (const dirent* entry = readdir(folder)) {
         const std::string name = entry->d_name;
         const auto at = UpperAscii(name).find(ext);
-        if (at != std::string::npos && at + ext.size() == name.size()) names.push_back(LeftStr(name, static_cast<int>(at)));
+        if (at != std::string::npos && at + ext.size() == name.size() && visit(LeftStr(name, static_cast<int>(at)), name))
+            break;
     }
     closedir(folder);
+}
+
+}  // namespace
+
+std::string SwitchTypeFolder() { return ProgramFolder() + kSwitchFolder + "/"; }
+
+std::string SwitchTypeFile(const std::string& dir, const std::string& name)
+{
+    // Should both Y.switch and Y.SWITCH be there, the one a new save would write is the one used.
+    const std::string exact = AddBackslash(dir) + name + kSwitchExt;
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) return exact;
+    std::string found = exact;
+    ForEachTypeEntry(dir, [&](const std::string& type, const std::string& file) {
+        if (type != name) return false;
+        found = AddBackslash(dir) + file;
+        return true;
+    });
+    return found;
+}
+
+std::vector<std::string> ListSwitchTypes(const std::string& dir)
+{
+    std::vector<std::string> names;
+    ForEachTypeEntry(dir, [&](std::string type, const std::string&) {
+        names.push_back(std::move(type));
+        return false;
+    });
 
     std::vector<std::pair<std::string, std::string>> keyed;
     for (std::string& name : names) keyed.emplace_back(SortKey(name), std::move(name));
@@ -97,7 +143,7 @@ bool SaveSwitchType(const TSwitchType& switchType)
     const std::string folder = SwitchTypeFolder();
     const std::string name = GbkToUtf8(switchType.strSpeedFile);
     const bool saved = IsUsableName(name) && (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) &&
-                       WriteSwitchFile(folder + name + kSwitchExt, switchType);
+                       WriteSwitchFile(SwitchTypeFile(folder, name), switchType);
     if (!saved) ShowMessage("保存开关型号信息失败！", kMsgCaption, TMsgIcon::Information);
     return saved;
 }

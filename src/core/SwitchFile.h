@@ -12,9 +12,10 @@ inline constexpr std::size_t kSwitchFileBytes = 19;
 inline constexpr const char* kSwitchExt = ".switch";
 inline constexpr const char* kSwitchFolder = "开关型号";
 
-// The names (file names without ".switch", UTF-8) of the types kept in Dir, sorted without regard to
-// case. Every entry whose name's first ".switch" (in any case) stands at its end counts. An empty or
-// missing folder gives an empty list.
+// The names (file names without ".switch", UTF-8) of the types kept in Dir, sorted as a locale sorts
+// them: without regard to case, punctuation before digits before letters, Chinese names last. Every
+// entry whose name's first ".switch" (in any case) stands at its end counts. An empty or missing
+// folder gives an empty list.
 std::vector<std::string> ListSwitchTypes(const std::string& dir);
 
 // Writes the 19-byte file. True when all of it was written; on false the earlier file is as it was.
@@ -28,6 +29,10 @@ bool ReadSwitchFile(const std::string& fileName, TSwitchType& switchType);
 // missing, and reports a failure itself with "保存开关型号信息失败！". A name that cannot be a file
 // name (empty, ".", "..", containing "/") fails the same way.
 bool SaveSwitchType(const TSwitchType& switchType);
+
+// The file of the type Name in Dir: the entry that lists as Name, whatever the case of its extension,
+// else Name + ".switch" (where a new type is saved).
+std::string SwitchTypeFile(const std::string& dir, const std::string& name);
 
 // The switch-type folder under the program's folder, with a trailing "/".
 std::string SwitchTypeFolder();

@@ -43,6 +43,15 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+// A file made read-only stays as it is, as it would for a write in place; the write bits count even
+// for a user whom the system would let write anyway, as the read-only attribute does elsewhere.
+bool IsReadOnly(const std::string& target)
+{
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
+}
+
 // A new file gets the permissions a plain create would give; a replaced one keeps its own.
 mode_t ModeFor(const std::string& target)
 {
@@ -58,8 +67,14 @@ mode_t ModeFor(const std::string& target)
 bool WriteFileAtomically(const std::string& path, std::string_view content)
 {
     const std::string target = ResolveLink(path);
+    if (IsReadOnly(target)) {
+        errno = EACCES;
+        return false;
+    }
     const auto slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // The temporary's name adds eight bytes; it must still be a name the folder can hold.
+    constexpr std::size_t kBaseMax = NAME_MAX - 8;
+    const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kBaseMax);
     std::string temp = FolderOf(target) + "/." + base + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Writes Content to Path. False (with errno set) when anything failed; the target is then untouched
-// and no temporary file is left behind.
+// Writes Content to Path. False (with errno set) when anything failed or the target is read-only;
+// the target is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
 // Reads a whole regular file into Content. False when it does not exist, is not a regular file or

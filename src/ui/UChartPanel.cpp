@@ -1,10 +1,12 @@
 #include "UChartPanel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/UDataCenter.h"
@@ -12,7 +14,7 @@
 namespace {
 constexpr int kButtonWidth = 44;
 constexpr int kButtonHeight = 20;
-constexpr int kBarWidth = 56;
+constexpr int kMinBarWidth = 56;
 
 const char* const kBreakNames[kBreakCount + 1] = {"",   "A1", "A2", "A3", "A4", "B1", "B2",
                                                    "B3", "B4", "C1", "C2", "C3", "C4"};
@@ -23,13 +25,22 @@ QRgb PhaseColour(int k)
     return k <= 8 ? kClGreen : kClRed;
 }
 
+// Wide enough for the widest figure beside the curves: a long stroke, a fast speed with its sign.
+int BarWidth(const QFontMetrics& metrics)
+{
+    const int figure = std::max(metrics.horizontalAdvance(QStringLiteral("888.8mm")),
+                                metrics.horizontalAdvance(QStringLiteral("-88.88m/s")));
+    return std::max(kMinBarWidth, figure + 4);
+}
+
 int RoundHalfEvenInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 {
     PanBtnBar = new QWidget(this);
-    PanBtnBar->setFixedWidth(kBarWidth);
+    barWidth_ = BarWidth(PanBtnBar->fontMetrics());
+    PanBtnBar->setFixedWidth(barWidth_);
     MyChart = new TChart(this);
     MyChart->SetTitle(QStringLiteral("波形图"));
     MyChart->BottomAxis().SetTitle(QStringLiteral("时间(单位ms)"));
@@ -75,7 +86,7 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 
     for (QLabel** label : {&lblMaxDg, &lblMaxDg1, &lblMaxXQ}) {
         *label = new QLabel(QStringLiteral("max"), PanBtnBar);
-        (*label)->setFixedWidth(kBarWidth);
+        (*label)->setFixedSize(barWidth_, (*label)->fontMetrics().height());
         (*label)->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
     lblMaxDg->setStyleSheet(QStringLiteral("color: blue"));
@@ -247,20 +258,26 @@ bool TChartPanel::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Each curve button sits beside the lowest 20 pixels of its lane; the travel and coil buttons and
-// figures beside their bands. The lanes are 1/24 of the plot's height each.
+// figures beside their bands. The lanes are 1/24 of the plot's height each; on a chart too low for
+// 20-pixel buttons they shrink to the lane, so neighbours never cover each other.
 void TChartPanel::ArrangeButtons()
 {
     const QRect plot = MyChart->PlotRect();
     const float top0 = static_cast<float>(plot.top());
     const float step = static_cast<float>(plot.height()) / 24.0f;
-    const auto laneTop = [&](int r) { return RoundHalfEvenInt(r * step + top0 + step - kButtonHeight); };
-    const int x = (kBarWidth - kButtonWidth) / 2;
-    for (int k = 1; k <= kBreakCount; ++k) gChanSB[k]->move(x, laneTop(k - 1));
-    SBDistance->move(x, laneTop(15));
-    sBSpeed->move(x, laneTop(16));
-    sbV->move(x, laneTop(22));
-    sBI->move(x, laneTop(23));
+    const int height = std::clamp(static_cast<int>(step) - 1, 1, kButtonHeight);
+    const auto laneTop = [&](int r) { return RoundHalfEvenInt(r * step + top0 + step - height); };
+    const int x = (barWidth_ - kButtonWidth) / 2;
+    const auto place = [&](QToolButton* button, int r) {
+        button->setFixedHeight(height);
+        button->move(x, laneTop(r));
+    };
+    for (int k = 1; k <= kBreakCount; ++k) place(gChanSB[k], k - 1);
+    place(SBDistance, 15);
+    place(sBSpeed, 16);
+    place(sbV, 22);
+    place(sBI, 23);
     lblMaxDg->move(0, RoundHalfEvenInt(12 * step + top0));
-    lblMaxDg1->move(0, RoundHalfEvenInt(19 * step + top0 + step - 13));
+    lblMaxDg1->move(0, RoundHalfEvenInt(20 * step + top0) - lblMaxDg1->height());  // right above lblMaxXQ
     lblMaxXQ->move(0, RoundHalfEvenInt(20 * step + top0));
 }

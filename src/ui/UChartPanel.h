@@ -84,5 +84,6 @@ private:
     void Redrawn();
 
     TCurveLabels labels_;
+    int barWidth_ = 0;
     std::vector<std::vector<QToolButton*>> groups_;
 };

@@ -153,6 +153,23 @@ TEST(Conversions, TravelByMeasuredStroke)
     EXPECT_EQ(RawToTravel(65535), 0);
 }
 
+TEST(Conversions, TravelByMeasuredStrokeTakesTheStrokeFromTheSingleMeansExactly)
+{
+    // Start mean 1001 / 5 = 200.2, end mean 15017 / 5 = 3003.4: a stroke of 2803.2 raw is 30.0 mm, so a
+    // delta of 2920 raw is exactly 312.5 tenths and 584 raw exactly 62.5; the single-precision steps
+    // decide the half. The means are held as singles (200.19999695, 3003.39990234); their difference
+    // 2803.19990540 is exact, s = 205.36262512, f = 1.46083057; 2920 raw scales to 213.91941833, and
+    // 213.91941833 x f = 312.50003052 rounds to 313 (42.78388214 x f = 62.50000381 to 63). Rounding the
+    // difference to a single first (2803.2000) would make f smaller and give 312 and 62.
+    NewRecord(1);  // N = 1000, the end mean is taken over samples 982..986
+    gTestParam.iResSetup = 1;
+    gTestParam.iTestResDistance = 300;
+    fixture::SetTravel(fixture::Steps(1000, {{0, 201}, {1, 200}, {500, 3005}, {983, 3003}}));
+    EXPECT_EQ(RawToTravel(2920), 313);
+    EXPECT_EQ(RawToTravel(584), 63);
+    EXPECT_EQ(RawToTravel(2803), 300);  // 29.99957 mm
+}
+
 TEST(Conversions, Resistance)
 {
     NewRecord(5);

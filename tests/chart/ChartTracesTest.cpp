@@ -234,6 +234,16 @@ TEST_F(ChartTraces, SpeedIntervalMarkersOnlyForCloseAndOpen)
         EXPECT_NEAR(m.Y(1), s.y1, 1e-9) << s.series;
         EXPECT_EQ(m.Colour(0), kClMaroon);
     }
+
+    // Open: the same break opens at 2000 on a falling stroke, the interval runs 10 ms on from there.
+    gTestParam.iOperateMode = 1;
+    gTestParam.iOpenVMode = 0;
+    fixture::SetTravel(Ramp(1000, 2300, 3000, 300));
+    DrawTravelCurve(frame, true, series, targets, nullptr);
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        ASSERT_EQ(markers[m].Count(), 2u) << m;
+        EXPECT_DOUBLE_EQ(markers[m].X(0), m < 2 ? 199 : 209) << m;
+    }
 }
 
 TEST_F(ChartTraces, SpeedCurveIsPositiveForBothDirectionsAndTurnsItsWindowNearTheEnd)

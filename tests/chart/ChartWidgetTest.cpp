@@ -61,8 +61,10 @@ TEST_F(ChartWidget, DragDownRightZoomsAndDragLeftUndoes)
     EXPECT_DOUBLE_EQ(chart.ViewXMaximum(), x1);
     EXPECT_DOUBLE_EQ(chart.ViewYMinimum(), yBottom);
     EXPECT_DOUBLE_EQ(chart.ViewYMaximum(), yTop);
-    // The map follows the view; the axes keep their own limits.
-    EXPECT_NEAR(chart.XValueAt(plot.left()), x0, 1e-9);
+    // The map follows the view (the plot may have made room for longer tick texts); the axes keep
+    // their own limits.
+    EXPECT_NEAR(chart.XValueAt(chart.PlotRect().left()), x0, 1e-9);
+    EXPECT_NEAR(chart.YValueAt(chart.PlotRect().top()), yTop, 1e-9);
     EXPECT_EQ(chart.BottomAxis().Maximum(), 1000);
 
     QTest::mousePress(&chart, Qt::LeftButton, {}, to);
@@ -135,6 +137,27 @@ TEST_F(ChartWidget, LinesKeepTheirPhysicalWidthOnAPrinterResolution)
     };
     EXPECT_EQ(redRunAtMiddle(96), 1);
     EXPECT_EQ(redRunAtMiddle(576), 6);
+}
+
+TEST_F(ChartWidget, TickTextsOfAZoomedViewStayInsideTheChart)
+{
+    // Zoomed views need decimals that the axis limits themselves do not.
+    chart.BottomAxis().SetMinMax(0, 12000);
+    struct View {
+        double x0, x1, y0, y1;
+    };
+    for (const View& v : {View{0, 12000, 0, 24}, View{2990.3, 3020.7, 10.3, 23.9}, View{2990.31, 2990.97, 20.13, 20.61},
+                          View{11990.3, 11999.9, 0.1, 0.9}}) {
+        chart.ZoomTo(v.x0, v.x1, v.y0, v.y1);
+        QImage image(chart.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        chart.Paint(painter, image.rect());
+        painter.end();
+        int inkAtEdges = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {0, 1, image.width() - 2, image.width() - 1}) inkAtEdges += image.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(inkAtEdges, 0) << v.x0 << ".." << v.x1 << " x " << v.y0 << ".." << v.y1;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ TEST_F(SwitchFileTest, ListTakesNamesWhoseFirstSwitchIsAtTheEnd)
     EXPECT_TRUE(ListSwitchTypes(Path("missing")).empty());
 }
 
+TEST_F(SwitchFileTest, PunctuationSortsBeforeDigitsAndDigitsBeforeLetters)
+{
+    for (const char* name : {"ZNb.switch", "ZN1.switch", "zn_2.switch", "ZNA.switch", "ZN~.switch", "ZN 3.switch"})
+        Touch(name);
+    EXPECT_EQ(ListSwitchTypes(folder_.string()),
+              (std::vector<std::string>{"ZN 3", "zn_2", "ZN~", "ZN1", "ZNA", "ZNb"}));
+}
+
 TEST_F(SwitchFileTest, ChineseNamesSortInCodePageOrder)
 {
     for (const char* name : {"真空.switch", "SF6.switch", "断路器.switch", "安全.switch"}) Touch(name);
@@ -101,6 +109,27 @@ TEST_F(SwitchFileTest, SaveSwitchTypeCreatesTheFolder)
     ASSERT_TRUE(SaveSwitchType(Sample()));
     EXPECT_EQ(std::filesystem::file_size(Path("开关型号/AB.switch")), kSwitchFileBytes);
     EXPECT_EQ(ListSwitchTypes(SwitchTypeFolder()), std::vector<std::string>{"AB"});
+}
+
+// A type listed from a file whose extension is written in capitals is that file, for reading and for
+// saving, although names of this platform's files are case-sensitive.
+TEST_F(SwitchFileTest, ATypeIsItsListedFileWhateverTheExtensionsCase)
+{
+    std::filesystem::create_directory(Path("开关型号"));
+    const std::string upper = Path("开关型号/Y.SWITCH");
+    ASSERT_TRUE(WriteSwitchFile(upper, Sample()));
+    EXPECT_EQ(SwitchTypeFile(SwitchTypeFolder(), "Y"), upper);
+    EXPECT_EQ(SwitchTypeFile(SwitchTypeFolder(), "y"), Path("开关型号/y.switch"));  // another name
+    EXPECT_EQ(SwitchTypeFile(SwitchTypeFolder(), "new"), Path("开关型号/new.switch"));
+
+    TSwitchType type = Sample();
+    type.strSpeedFile = "Y";
+    type.iChaoCheng = 55;
+    ASSERT_TRUE(SaveSwitchType(type));
+    EXPECT_EQ(ListSwitchTypes(SwitchTypeFolder()), std::vector<std::string>{"Y"});
+    TSwitchType read;
+    ASSERT_TRUE(ReadSwitchFile(SwitchTypeFile(SwitchTypeFolder(), "Y"), read));
+    EXPECT_EQ(read.iChaoCheng, 55);
 }
 
 TEST_F(SwitchFileTest, NamesThatAreNoFileNameAreRefused)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "CoreFixture.h"
 #include "core/GbkText.h"
 #include "core/LittleEndian.h"
 #include "core/RecordFields.h"
+#include "core/Settings.h"
+#include "core/SwitchFile.h"
 #include "core/TestFile.h"
 
 namespace {
@@ -106,6 +109,77 @@ TEST_F(TestFileTest, HeadHoldsEachFieldAtItsOffset)
     EXPECT_EQ(intAt(kTestFileHeadBytes), 0);  // an empty buffer is its length alone
 }
 
+// Every stored field at the offset and width the format gives it, and nothing but them in the head.
+TEST_F(TestFileTest, EveryHeadFieldStandsAtItsPlace)
+{
+    struct TPlace {
+        const char* name;
+        std::size_t offset, width;
+    };
+    const TPlace places[] = {
+        {"iTestMode", 0, 1}, {"iM1AutoMode", 1, 1}, {"iM1StartVoltage", 2, 4},
+        {"iM1VoltageOffSet", 6, 1}, {"iM1TimeOffSet", 7, 1}, {"iTestEndOpenClose", 8, 1},
+        {"iTestEndOpen", 9, 1}, {"iTestEndVoltage", 10, 1}, {"iM2TimeOffSet", 11, 1},
+        {"iM2TestNum", 12, 4}, {"iSourceMode", 16, 1}, {"iSVoltage", 17, 1},
+        {"iVoltagepercent", 18, 1}, {"iM3TestTime", 19, 1}, {"iM3TestEntry", 20, 1},
+        {"iTouchType", 21, 1}, {"iTouchVoltageType", 22, 1}, {"iMinRes", 23, 4},
+        {"iMaxRes", 27, 1}, {"iMinCRes", 28, 1}, {"iMaxCRes", 29, 1},
+        {"iFixedParam", 30, 1}, {"iTestResLength", 31, 4}, {"iTestResDistance", 35, 4},
+        {"iResSetup", 39, 1}, {"iTrigModeVoltage", 40, 1}, {"iTrigVoltage", 41, 1},
+        {"iTrigModeCurrent", 42, 1}, {"iTrigCurrent", 43, 4}, {"iTrigModeSensor", 47, 1},
+        {"iTrigModeCloseOpen", 48, 1}, {"iTimeDisplay1", 49, 1}, {"iTimeDisplay2", 50, 1},
+        {"iTimeDisplay3", 51, 1}, {"iTimeDisplay4", 52, 1}, {"iTimeDisplay5", 53, 1},
+        {"iTimeDisplay6", 54, 1}, {"iTimeDisplay7", 55, 1}, {"iTimeDisplay8", 56, 1},
+        {"iTimeDisplay9", 57, 1}, {"iTimeDisplay10", 58, 1}, {"iTimeDisplay11", 59, 1},
+        {"iTimeDisplay12", 60, 1}, {"iParamDisplay", 61, 1}, {"iSwitchTimeDisplay", 62, 1},
+        {"iCloseOpenTimeDisplay", 63, 1}, {"iAllDistanceDisplay", 64, 1}, {"iOpenDistanceDisplay", 65, 1},
+        {"iOverDistanceDisplay", 66, 1}, {"iExcessDistanceDisplay", 67, 1}, {"iReboundDistanceDisplay", 68, 1},
+        {"iSpeedDisplay", 69, 1}, {"iMaxSpeedDisplay", 70, 1}, {"strSpeedFile", 71, 21},
+        {"iHeFenDian", 92, 1}, {"iChaoCheng", 93, 1}, {"iCloseVMode", 94, 1},
+        {"iClosePreS", 95, 4}, {"iCloseStartPer", 99, 4}, {"iOpenVMode", 103, 1},
+        {"iOpenLastS", 104, 4}, {"iOpenEndPer", 108, 1}, {"iMaxSpeedMode", 109, 1},
+        {"iOperateMode", 110, 1}, {"iCloseTime", 111, 4}, {"iOpenTime", 115, 4},
+        {"iHFSetup", 119, 1}, {"iCloseOpenDelay", 120, 4}, {"iOpenCloseDelay", 124, 4},
+        {"iSourceShow", 128, 4}, {"strDuanluAddr", 132, 21}, {"strDuanluCoop", 153, 21},
+        {"strDuanluNum", 174, 21}, {"strDuanluDate", 195, 21}, {"strUserCoop", 216, 21},
+        {"strTestUser", 237, 21}, {"strTestDate", 258, 21},
+    };
+    std::string expected(kTestFileHeadBytes, '\0');
+    std::size_t end = 0;
+    for (const TPlace& place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_EQ(place.offset, end);  // no gap, no overlap
+        end = place.offset + place.width;
+        const auto fields = RecordFields();
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const TRecordField& f) { return std::string(f.name) == place.name; });
+        ASSERT_NE(field, fields.end());
+        std::string bytes;
+        if (place.width == 21) {
+            const std::string text(place.offset % 20 + 1, static_cast<char>('A' + place.offset % 26));
+            gTestParam.*field->text = text;
+            bytes = static_cast<char>(text.size()) + text;
+        } else if (place.width == 4) {
+            const auto value = static_cast<std::int32_t>(0x80000000u | (place.offset * 0x010203u));
+            SetFieldNumber(gTestParam, *field, value);
+            AppendInt32(bytes, value);
+        } else {
+            SetFieldNumber(gTestParam, *field, static_cast<std::int32_t>(100 + place.offset));
+            AppendByte(bytes, static_cast<std::uint8_t>(100 + place.offset));
+        }
+        expected.replace(place.offset, bytes.size(), bytes);
+    }
+    ASSERT_EQ(end, kTestFileHeadBytes);
+    ASSERT_TRUE(SaveTestFile(Path("head.ruv")));
+    std::string head = ReadBytes(Path("head.ruv")).substr(0, kTestFileHeadBytes);
+    for (const TPlace& place : places)  // text filler has no meaning
+        if (place.width == 21) {
+            const std::size_t used = 1 + static_cast<std::uint8_t>(expected[place.offset]);
+            head.replace(place.offset + used, 21 - used, 21 - used, '\0');
+        }
+    EXPECT_EQ(head, expected);
+}
+
 TEST_F(TestFileTest, SaveThenLoadGivesBackTheTest)
 {
     FillTest(120, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
@@ -163,6 +237,52 @@ TEST_F(TestFileTest, TextLengthAboveTwentyIsTakenAsTwenty)
     WriteBytes(Path("t.ruv"), bytes);
     ASSERT_TRUE(LoadTestFile(Path("t.ruv")));
     EXPECT_EQ(gTestParam.strTestUser, "ABCDEFGHIJKLMNOPQRST");
+}
+
+// Texts of a file from elsewhere need not be GBK: they are kept byte for byte through every file that
+// stores them, and a type name that is no file name is refused rather than written somewhere else.
+TEST_F(TestFileTest, TextsThatAreNotGbkSurviveEveryFile)
+{
+    const std::string texts[] = {
+        std::string("\xFF\xFE\x81", 3),          // no GBK character at all, a lead byte at the end
+        std::string("a\0b\r\nc\\n", 8),          // NUL, a line break, a backslash
+        std::string("\x81\x0A\x81\x7F \"x\"", 9),  // lead bytes before bytes that cannot trail them
+        std::string("\xE5\x5C\xE5", 3),           // a character ending in a backslash, then half of one
+        std::string("\x80/..", 4),
+    };
+    std::string head(kTestFileHeadBytes, '\0');
+    head[19] = 5;  // iM3TestTime
+    const std::size_t infoTexts[] = {132, 153, 174, 195, 216};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        head[infoTexts[i]] = static_cast<char>(texts[i].size());
+        head.replace(infoTexts[i] + 1, texts[i].size(), texts[i]);
+    }
+    head[71] = 4;  // strSpeedFile
+    head.replace(72, 4, std::string("\x81/\0.", 4));
+    std::string bytes = head;
+    for (int i = 0; i < 15; ++i) AppendInt32(bytes, 0);
+    WriteBytes(Path("odd.ruv"), bytes);
+
+    ASSERT_TRUE(LoadTestFile(Path("odd.ruv")));
+    EXPECT_EQ(gTestParam.strDuanluAddr, texts[0]);
+    EXPECT_EQ(gTestParam.strDuanluCoop, texts[1]);
+    EXPECT_EQ(gTestParam.strUserCoop, texts[4]);
+    EXPECT_EQ(gTestParam.strSpeedFile, std::string("\x81/\0.", 4));
+
+    ASSERT_TRUE(SaveTestFile(Path("again.ruv")));
+    EXPECT_EQ(ReadBytes(Path("again.ruv")), bytes);
+
+    const TTestParam loaded = gTestParam;
+    ASSERT_TRUE(SaveSettings());
+    ResetSharedState();
+    LoadSettings();
+    TTestParam expected = loaded;
+    expected.iFixedParam = 25;
+    EXPECT_EQ(gTestParam, expected);
+
+    EXPECT_FALSE(SaveSwitchType(gTestParam));
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！");
 }
 
 TEST_F(TestFileTest, ZeroLengthArraysAreEmptyBuffers)

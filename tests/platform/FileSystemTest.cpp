@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,29 @@ TEST_F(AtomicFileTest, FailureLeavesTargetAndNoTemporary)
     EXPECT_EQ(Read(Path("f")), "old");
     EXPECT_EQ(Read(Path("d/inside")), "x");
     EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(AtomicFileTest, AReadOnlyFileIsNotReplaced)
+{
+    // A write in place could not open it either; that the folder is writable changes nothing.
+    ASSERT_TRUE(WriteFileAtomically(Path("archived"), "old"));
+    chmod(Path("archived").c_str(), 0444);
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomically(Path("archived"), "new"));
+    EXPECT_EQ(errno, EACCES);
+    std::filesystem::create_symlink(Path("archived"), Path("link"));
+    EXPECT_FALSE(WriteFileAtomically(Path("link"), "new"));
+    EXPECT_EQ(Read(Path("archived")), "old");
+    EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(AtomicFileTest, NamesAsLongAsTheSystemAllowsAreWritten)
+{
+    const std::string longest(255, 'n');
+    ASSERT_TRUE(WriteFileAtomically(Path(longest), "old"));
+    ASSERT_TRUE(WriteFileAtomically(Path(longest), "new"));
+    EXPECT_EQ(Read(Path(longest)), "new");
+    EXPECT_EQ(EntryCount(), 1u);
 }
 
 TEST_F(AtomicFileTest, ALinkStaysALink)

@@ -12,6 +12,26 @@ constexpr int kMinZoomPixels = 4;  // a smaller rectangle is a click that slippe
 const QColor kGridColour(160, 160, 160);
 const QColor kBandColour(0, 0, 0);
 
+// Ticks of a time axis and of a value axis over a span of pixels, far enough apart for their texts.
+std::vector<double> XTicks(double minimum, double maximum, int pixels, const QFontMetrics& metrics)
+{
+    return AxisTicks(minimum, maximum, pixels, 6.0 * metrics.averageCharWidth() + metrics.height());
+}
+
+std::vector<double> YTicks(double minimum, double maximum, int pixels, const QFontMetrics& metrics)
+{
+    return AxisTicks(minimum, maximum, pixels, 1.5 * metrics.height());
+}
+
+double TickStep(const std::vector<double>& ticks) { return ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0; }
+
+int WidestTickText(const std::vector<double>& ticks, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (double value : ticks) widest = std::max(widest, metrics.horizontalAdvance(TickText(value, TickStep(ticks))));
+    return widest;
+}
+
 // Line width that looks like one screen pixel on a device of any resolution.
 int HairlineWidth(const QPaintDevice* device)
 {
@@ -66,14 +86,19 @@ void TChart::UndoZoom()
 QRect TChart::PlotRectIn(const QRect& target, const QFontMetrics& metrics) const
 {
     const int line = metrics.height();
-    const int labelWidth = std::max(metrics.horizontalAdvance(TickText(left_.Maximum(), 1.0)),
-                                    metrics.horizontalAdvance(TickText(left_.Minimum(), 1.0)));
     const int top = target.top() + (title_.isEmpty() ? line : 2 * line);
+    const int bottom = std::max(top + 1, target.bottom() - (bottom_.Title().isEmpty() ? 2 * line : 3 * line));
+    // The margins hold the tick texts of the view: a zoomed view needs decimals that the limits do not.
+    const int labelWidth = std::max({metrics.horizontalAdvance(TickText(left_.Maximum(), 1.0)),
+                                     metrics.horizontalAdvance(TickText(left_.Minimum(), 1.0)),
+                                     WidestTickText(YTicks(ViewYMinimum(), ViewYMaximum(), bottom - top + 1, metrics), metrics)});
     const int leftEdge = target.left() + labelWidth + line + (left_.Title().isEmpty() ? 0 : line);
-    const int bottom = target.bottom() - (bottom_.Title().isEmpty() ? 2 * line : 3 * line);
+    const int lastText = metrics.horizontalAdvance(TickText(bottom_.Maximum(), 1.0));
+    const int roughRight = target.right() - 2 * metrics.averageCharWidth() - lastText / 2;
+    const auto xTicks = XTicks(ViewXMinimum(), ViewXMaximum(), std::max(1, roughRight - leftEdge + 1), metrics);
     const int right = target.right() - 2 * metrics.averageCharWidth() -
-                      metrics.horizontalAdvance(TickText(bottom_.Maximum(), 1.0)) / 2;
-    return QRect(QPoint(leftEdge, top), QPoint(std::max(leftEdge + 1, right), std::max(top + 1, bottom)));
+                      std::max(lastText, WidestTickText(xTicks, metrics)) / 2;
+    return QRect(QPoint(leftEdge, top), QPoint(std::max(leftEdge + 1, right), bottom));
 }
 
 QRect TChart::PlotRect() const { return PlotRectIn(rect(), fontMetrics()); }
@@ -116,10 +141,10 @@ void TChart::PaintAxes(QPainter& painter, const QRect& plot, int lineWidth)
     QPen gridPen(kGridColour, lineWidth, Qt::DotLine);
     QPen framePen(kBandColour, lineWidth);
 
-    const auto xTicks = AxisTicks(ViewXMinimum(), ViewXMaximum(), plot.width(), 6.0 * metrics.averageCharWidth() + line);
-    const auto yTicks = AxisTicks(ViewYMinimum(), ViewYMaximum(), plot.height(), 1.5 * line);
-    const double xStep = xTicks.size() > 1 ? xTicks[1] - xTicks[0] : 1.0;
-    const double yStep = yTicks.size() > 1 ? yTicks[1] - yTicks[0] : 1.0;
+    const auto xTicks = XTicks(ViewXMinimum(), ViewXMaximum(), plot.width(), metrics);
+    const auto yTicks = YTicks(ViewYMinimum(), ViewYMaximum(), plot.height(), metrics);
+    const double xStep = TickStep(xTicks);
+    const double yStep = TickStep(yTicks);
 
     for (double value : xTicks) {
         const int px = static_cast<int>(std::lround(xMap.ToPixel(value)));
