@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "link/CommSettings.h"
 #include "link/DelayMs.h"
 #include "link/LineCounters.h"
+#include "platform/MainThread.h"
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -53,6 +57,42 @@ Bytes ReadFor(int fd, std::size_t count)
     bytes.resize(done);
     return bytes;
 }
+
+// A main thread that runs each notice while the thread that posted it waits: whatever a worker does
+// after posting a notice happens only once the notice's handler has run. The wait is bounded only so
+// that a component that stops pumping cannot hang the test.
+class TRendezvousMainThread final : public TMainThread {
+public:
+    void Post(TMainThreadWork work) override
+    {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = ++posted_;
+        queue_.push_back(std::move(work));
+        changed_.notify_all();
+        changed_.wait_for(lock, 10s, [&] { return done_ >= ticket; });
+    }
+    void ProcessPending(std::chrono::milliseconds maxWait) override
+    {
+        std::unique_lock lock(mutex_);
+        if (queue_.empty() && maxWait.count() > 0) changed_.wait_for(lock, maxWait, [&] { return !queue_.empty(); });
+        while (!queue_.empty()) {
+            TMainThreadWork work = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+            ++done_;
+            changed_.notify_all();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<TMainThreadWork> queue_;
+    std::uint64_t posted_ = 0;
+    std::uint64_t done_ = 0;
+};
 
 class SerialCommTest : public ::testing::Test {
 protected:
@@ -267,6 +307,23 @@ TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
     EXPECT_FALSE(comm.WriteCommData("x", 1));
     comm.StopComm();
     EXPECT_FALSE(comm.IsOpen());
+}
+
+// The writer's hang-up notice comes only once the writer takes no more: a handler that tries to
+// write on it is refused.
+TEST_F(SerialCommTest, NoWriteIsTakenOnceTheWritersHangUpIsReported)
+{
+    TRendezvousMainThread rendezvous;
+    TMainThread* previous = SetMainThread(&rendezvous);
+    std::vector<bool> taken;
+    comm.OnRequestHangup = [&](TComm& sender) { taken.push_back(sender.WriteCommData("x", 1)); };
+    comm.StartComm();
+    pty.HangUp();
+    // The reader reports first and the write its handler queues meets the dead line in the writer.
+    EXPECT_TRUE(PumpUntil([&] { return taken.size() >= 2; }));
+    EXPECT_EQ(taken, (std::vector<bool>{true, false}));
+    comm.StopComm();
+    SetMainThread(previous);
 }
 
 TEST_F(SerialCommTest, IgnoreNullCharDropsNulBytes)
