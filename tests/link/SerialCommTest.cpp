@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -94,10 +95,36 @@ private:
     std::uint64_t done_ = 0;
 };
 
+// Waits without pumping until done(); the bound only keeps a broken component from hanging the test.
+template <class Done>
+bool WaitWithoutPumping(Done done)
+{
+    for (int i = 0; i < 12000 && !done(); ++i) std::this_thread::sleep_for(10ms);
+    return done();
+}
+
+// The plain queue, counting what the component's threads post: a test can wait for a notice to be
+// posted without running it.
+class TCountingMainThread final : public TMainThread {
+public:
+    void Post(TMainThreadWork work) override
+    {
+        queue_.Post(std::move(work));
+        ++posted_;
+    }
+    void ProcessPending(std::chrono::milliseconds maxWait) override { queue_.ProcessPending(maxWait); }
+    int Posted() const { return posted_; }
+
+private:
+    TMainThreadQueue queue_;
+    std::atomic<int> posted_{0};
+};
+
 class SerialCommTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        previousMainThread = SetMainThread(&mainThread);
         SetComm1FormValues(comm);  // the line as the program runs it: no XON/XOFF, every byte passes
         comm.SetCommName(pty.SlavePath());
         comm.OnReceiveData = [this](TComm& sender, const std::uint8_t* buffer, std::uint16_t length) {
@@ -106,6 +133,11 @@ protected:
         };
         comm.OnRequestHangup = [this](TComm&) { ++hangups; };
         comm.OnSendDataEmpty = [this](TComm&) { ++emptyNotices; };
+    }
+    void TearDown() override
+    {
+        comm.StopComm();
+        SetMainThread(previousMainThread);
     }
 
     std::size_t Received() const
@@ -119,6 +151,8 @@ protected:
         return all;
     }
 
+    TCountingMainThread mainThread;
+    TMainThread* previousMainThread = nullptr;
     TPseudoTerminal pty;
     TComm comm;
     std::vector<Bytes> chunks;
@@ -256,10 +290,10 @@ TEST_F(SerialCommTest, ChunksAreAtMost2048BytesAndCutBySilence)
     for (const Bytes& chunk : chunks) EXPECT_LE(chunk.size(), 2048u);
     EXPECT_GE(chunks.size(), 3u);
 
-    // A pause well over the 100 ms interval inside a reply makes two chunks.
+    // Silence inside a reply ends a chunk: the first bytes come alone, whatever follows them.
     chunks.clear();
     WriteAll(pty.MasterFd(), {1, 2, 3});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
     WriteAll(pty.MasterFd(), {4, 5});
     ASSERT_TRUE(PumpUntil([&] { return Received() == 5; }));
     EXPECT_EQ(chunks, (std::vector<Bytes>{{1, 2, 3}, {4, 5}}));
@@ -269,34 +303,40 @@ TEST_F(SerialCommTest, ChunksReachTheMainThreadOnlyWhileItPumps)
 {
     comm.StartComm();
     WriteAll(pty.MasterFd(), {1, 2, 3});
-    std::this_thread::sleep_for(300ms);  // delivered by the reader, but nobody pumps
+    // Posted by the reader (after the writer's idle notice), but nobody pumps.
+    ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 2; }));
     EXPECT_TRUE(chunks.empty());
     ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
 }
 
+// Without a read interval only whole chunks are delivered, so each 2048 bytes make exactly one notice.
 TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetNothing)
 {
+    comm.SetReadIntervalTimeout(0);
     comm.StartComm();
-    WriteAll(pty.MasterFd(), Bytes(100, 1));
-    std::this_thread::sleep_for(300ms);
+    WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 1));
+    ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 2; }));  // the writer's idle notice, the chunk
+    WriteAll(pty.MasterFd(), Bytes(100, 3));  // a chunk still open when the port stops
     comm.StopComm();
     {
         TComm gone;
         gone.SetCommName(pty.SlavePath());
+        gone.SetReadIntervalTimeout(0);
         gone.OnReceiveData = [](TComm&, const std::uint8_t*, std::uint16_t) { ADD_FAILURE() << "delivered to a destroyed component"; };
         gone.StartComm();
-        WriteAll(pty.MasterFd(), Bytes(10, 2));
-        std::this_thread::sleep_for(300ms);
+        WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 2));
+        ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 4; }));
     }
     DelayMs(20);
-    EXPECT_EQ(Received(), 100u);  // posted before the stop, so still delivered
+    EXPECT_EQ(chunks, std::vector<Bytes>{Bytes(kCommChunkSize, 1)});  // posted before the stop, so still delivered
 }
 
-TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
+TEST_F(SerialCommTest, HangUpOfTheLineIsReportedByTheReaderThenByTheWriter)
 {
     comm.StartComm();
     WriteAll(pty.MasterFd(), {7, 8, 9});
-    std::this_thread::sleep_for(50ms);  // read, but the chunk is still open: the interval has not passed
+    // A hang-up discards what nobody has read yet: the line goes down once the bytes are in.
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
     pty.HangUp();
     ASSERT_TRUE(PumpUntil([&] { return hangups == 1; }));
     EXPECT_EQ(Joined(), (Bytes{7, 8, 9}));
