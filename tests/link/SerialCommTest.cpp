@@ -1,6 +1,7 @@
 #include "link/SerialComm.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -46,11 +47,14 @@ void WriteAll(int fd, const Bytes& bytes)
     }
 }
 
+// Reads count bytes, or fewer when the line stays silent for two minutes (only a guard against a hang).
 Bytes ReadFor(int fd, std::size_t count)
 {
     Bytes bytes(count);
     std::size_t done = 0;
     while (done < count) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, 120'000) <= 0) break;
         const ssize_t n = ::read(fd, bytes.data() + done, count - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
