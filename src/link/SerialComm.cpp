@@ -141,10 +141,13 @@ struct TComm::TLink {
 
     void Post(TNoticeKind kind, std::uint32_t value = 0) { TNotices::Post(notices, TNotice{kind, value, {}}); }
 
+    enum class TWriteResult { Written, Stopping, Failed };
+
     void ReadLoop();
     void WriteLoop();
-    bool WriteBlock(const std::vector<std::uint8_t>& block);
+    TWriteResult WriteBlock(const std::vector<std::uint8_t>& block);
     void EndWriter();
+    void WriterFailed();
 };
 
 // Collects received bytes into chunks of at most kCommChunkSize, cut by silence, and posts each.
@@ -226,8 +229,8 @@ void TComm::TLink::ReadLoop()
     }
 }
 
-// Writes the whole block; false when stopping (quietly) or on a line failure (after a hang-up notice).
-bool TComm::TLink::WriteBlock(const std::vector<std::uint8_t>& block)
+// Writes the whole block. A failure is the caller's to report.
+TComm::TLink::TWriteResult TComm::TLink::WriteBlock(const std::vector<std::uint8_t>& block)
 {
     std::size_t done = 0;
     while (done < block.size()) {
@@ -237,22 +240,13 @@ bool TComm::TLink::WriteBlock(const std::vector<std::uint8_t>& block)
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) {
-            Post(TNoticeKind::Hangup);
-            return false;
-        }
+        if (n < 0 && errno != EAGAIN) return TWriteResult::Failed;
         pollfd fds[2] = {{closeFd, POLLIN, 0}, {fd, POLLOUT, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
-            Post(TNoticeKind::Hangup);
-            return false;
-        }
-        if (fds[0].revents != 0) return false;
-        if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[1].revents & POLLOUT)) {
-            Post(TNoticeKind::Hangup);
-            return false;
-        }
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return TWriteResult::Failed;
+        if (fds[0].revents != 0) return TWriteResult::Stopping;
+        if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[1].revents & POLLOUT)) return TWriteResult::Failed;
     }
-    return true;
+    return TWriteResult::Written;
 }
 
 void TComm::TLink::EndWriter()
@@ -260,6 +254,14 @@ void TComm::TLink::EndWriter()
     writerAlive = false;
     ::tcflush(fd, TCOFLUSH);
     notices->sendDataEmpty = true;
+}
+
+// The notice goes out only once no write can be queued any more: a handler that writes on it is
+// refused rather than left with bytes nobody sends.
+void TComm::TLink::WriterFailed()
+{
+    EndWriter();
+    Post(TNoticeKind::Hangup);
 }
 
 void TComm::TLink::WriteLoop()
@@ -279,7 +281,12 @@ void TComm::TLink::WriteLoop()
             }
         }
         if (got) {
-            if (Signalled(closeFd) || !WriteBlock(block)) {
+            const TWriteResult result = Signalled(closeFd) ? TWriteResult::Stopping : WriteBlock(block);
+            if (result == TWriteResult::Failed) {
+                WriterFailed();
+                return;
+            }
+            if (result == TWriteResult::Stopping) {
                 EndWriter();
                 return;
             }
@@ -290,8 +297,7 @@ void TComm::TLink::WriteLoop()
         pollfd fds[2] = {{closeFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            Post(TNoticeKind::Hangup);
-            EndWriter();
+            WriterFailed();
             return;
         }
         if (fds[0].revents != 0) {

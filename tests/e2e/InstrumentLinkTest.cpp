@@ -39,7 +39,10 @@ protected:
         gCommRate = 57600;
         SetComm1FormValues(comm);
         SetCommFromSettings(comm);
-        comm.OnReceiveData = [](TComm&, const std::uint8_t* buffer, std::uint16_t length) { FileReceivedChunk(buffer, length); };
+        comm.OnReceiveData = [this](TComm&, const std::uint8_t* buffer, std::uint16_t length) {
+            FileReceivedChunk(buffer, length);
+            ++chunksReceived;
+        };
         comm.OnRequestHangup = [this](TComm&) { ++hangups; };
         comm.StartComm();
     }
@@ -62,6 +65,13 @@ protected:
     {
         for (int i = 0; i < steps && gWaitReply == 1 && hangups == 0; ++i) DelayMs(10);
         return gWaitReply == 0;
+    }
+    // Pumps until done(); the step limit only keeps a broken link from hanging the test.
+    template <class Done>
+    bool PumpUntil(Done done)
+    {
+        for (int i = 0; i < kWaitSteps && !done(); ++i) DelayMs(10);
+        return done();
     }
 
     void SetUpTest(std::uint8_t testTime, std::initializer_list<int> breaks)
@@ -95,6 +105,7 @@ protected:
     std::unique_ptr<TInstrumentSession> sim;
     TComm comm;
     int hangups = 0;
+    int chunksReceived = 0;
 };
 
 }  // namespace
@@ -233,24 +244,33 @@ TEST_F(InstrumentLinkTest, ShortConversationsOfTheDialogs)
     EXPECT_EQ(sim->Stats().bytesSkipped, 0u);
 }
 
-// Endurance and low-voltage runs: every notice is taken, in order, until the run's last one.
+// Endurance and low-voltage runs: every notice is taken, in order, until the run's last one. Each
+// notice is held until the one before it has been taken, so no two can share a chunk however slowly
+// the machine runs (notices that do share one are the instrument's and the line's business).
 TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
 {
+    using TNotice = std::pair<std::int32_t, std::int32_t>;  // code, value
     struct Case {
         std::uint8_t testMode;
         std::uint8_t state;
-        std::int32_t lastCode;
-        std::vector<std::int32_t> values;
+        std::vector<TNotice> notices;
     };
     const std::vector<Case> cases = {
-        {2, rsLifeProgress, 'S', {1, 2, 3, 4}},
-        {1, rsLowVoltProgress, 'd', {60, 65, 70, 75}},  // from 60 V in 5 V steps; the breaker answers at 71 V
+        {2, rsLifeProgress, {{'P', 1}, {'P', 2}, {'P', 3}, {'S', 4}}},
+        // From 60 V in 5 V steps; the breaker answers at 71 V.
+        {1, rsLowVoltProgress, {{'b', 60}, {'b', 65}, {'b', 70}, {'c', 75}, {'d', 75}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("test mode " + std::to_string(c.testMode));
         TSessionOptions options;
-        options.instrument.progressInterval = 150ms;
+        options.instrument.progressInterval = 20ms;
+        for (std::uint8_t code : {'P', 'S', 'b', 'c', 'd'}) options.holds.push_back({code, 0});
         Open(options);
+        std::vector<TNotice> taken;
+        comm.OnReceiveData = [&](TComm&, const std::uint8_t* buffer, std::uint16_t length) {
+            FileReceivedChunk(buffer, length);
+            taken.emplace_back(gProgressCode, gProgressValue);
+        };
         gTestParam.iTestMode = c.testMode;
         gTestParam.iM2TestNum = 4;
         gTestParam.iIniVoltage = 60;
@@ -262,28 +282,29 @@ TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
         ASSERT_TRUE(Send(frame));
         ASSERT_TRUE(Send(CommandFrame(cmdStartTest)));
         ArmReceiveState(c.state);
-        std::vector<std::int32_t> seen;
-        for (int i = 0; i < kWaitSteps && gProgressCode != c.lastCode; ++i) {
-            DelayMs(10);
-            if (gProgressValue > 0 && (seen.empty() || seen.back() != gProgressValue)) seen.push_back(gProgressValue);
+        for (std::size_t i = 0; i < c.notices.size(); ++i) {
+            sim->Release();
+            ASSERT_TRUE(PumpUntil([&] { return taken.size() > i; })) << "notice " << i;
         }
-        EXPECT_EQ(gProgressCode, c.lastCode);
-        EXPECT_EQ(seen, c.values);
+        EXPECT_EQ(taken, c.notices);
         comm.StopComm();
     }
 }
 
 // The line going down in the middle of a travel transfer: the bytes before it are filed, the wait
-// stays open for the requester to give up, the component reports the hang-up and stops cleanly.
+// stays open for the requester to give up, the component reports the hang-up and stops cleanly. The
+// instrument hangs up only once those bytes are filed: a hang-up discards what nobody has read yet.
 TEST_F(InstrumentLinkTest, HangUpMidTransferEndsCleanly)
 {
     TSessionOptions options;
-    options.faults.push_back({TFault::TKind::Delay, 'J', 3000, 0, 50ms});
+    options.holds.push_back({'J', 3000});
     options.faults.push_back({TFault::TKind::HangUp, 'J', 3000, 0, 0ms});
     Open(options);
     SetUpTest(5, {1});
     ASSERT_TRUE(Send(CommandFrame(cmdGetTravel)));
     ArmReceiveState(rsTravel);
+    ASSERT_TRUE(PumpUntil([] { return gRxCount == 3000; }));
+    sim->Release();
     EXPECT_FALSE(WaitReply());
     EXPECT_EQ(hangups, 1);
     EXPECT_EQ(gWaitReply, 1);
@@ -298,10 +319,11 @@ TEST_F(InstrumentLinkTest, MisbehavingInstrument)
     TSessionOptions options;
     options.faults = {
         {TFault::TKind::CorruptChecksum, 'F', 0, 0, 0ms},
-        {TFault::TKind::Garbage, 'H', 0, 40, 250ms},   // a chunk of noise, then the reply
+        {TFault::TKind::Garbage, 'H', 0, 40, 0ms},     // a chunk of noise, then the reply
         {TFault::TKind::Delay, 'J', 5000, 0, 300ms},   // a pause inside the reply
         {TFault::TKind::Cut, 'D', 0, 1000, 0ms},        // a reply that stops short
     };
+    options.holds.push_back({'H', 0});  // the reply waits until the noise has been dropped
     Open(options);
     SetUpTest(5, {1});
     RunTest();
@@ -309,14 +331,22 @@ TEST_F(InstrumentLinkTest, MisbehavingInstrument)
     ASSERT_TRUE(Converse(CommandFrame(cmdGetVoltage), rsVoltage));
     EXPECT_FALSE(SumGood(gVoltData));
 
-    ASSERT_TRUE(Converse(CommandFrame(cmdGetCurrent), rsCurrent));
+    ASSERT_TRUE(Send(CommandFrame(cmdGetCurrent)));
+    ArmReceiveState(rsCurrent);
+    const int before = chunksReceived;
+    ASSERT_TRUE(PumpUntil([&] { return chunksReceived > before; }));
+    EXPECT_EQ(gRxCount, 0);
+    sim->Release();
+    ASSERT_TRUE(WaitReply());
     EXPECT_TRUE(SumGood(gCurrData));
     EXPECT_EQ(gCurrData[0], 'H');
 
     ASSERT_TRUE(Converse(CommandFrame(cmdGetTravel), rsTravel));
     EXPECT_TRUE(SumGood(gTravelData));
 
-    EXPECT_FALSE(Converse(CommandFrame(cmdGetContact, {0}), rsContactA1, 100));
+    ASSERT_TRUE(Send(CommandFrame(cmdGetContact, {0})));
+    ArmReceiveState(rsContactA1);
+    ASSERT_TRUE(PumpUntil([] { return gRxCount == 1000; }));
     EXPECT_EQ(gChanData[1].size(), 1000u);
     EXPECT_EQ(gWaitReply, 1);
 
@@ -331,7 +361,11 @@ TEST_F(InstrumentLinkTest, InstrumentDropsFramesWithAWrongSum)
     TByteBuffer bad = CommandFrame(cmdGetBreakState);
     bad.back() ^= 1;
     ASSERT_TRUE(Send(bad));
-    EXPECT_FALSE(Converse(CommandFrame(cmdGetContrast), rsBreakState, 50));  // only the good frame answers
+    ASSERT_TRUE(Send(CommandFrame(cmdGetContrast)));
+    ArmReceiveState(rsBreakState);
+    // Only the good frame is answered: its reply is the first chunk, and not the awaited one.
+    ASSERT_TRUE(PumpUntil([&] { return chunksReceived == 1; }));
+    EXPECT_EQ(gWaitReply, 1);
     EXPECT_TRUE(gChanState.empty());
     EXPECT_GE(sim->Stats().badChecksums, 1u);
     EXPECT_EQ(sim->Stats().lastCommand, cmdGetContrast);

@@ -1,12 +1,17 @@
 #include "link/SerialComm.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "link/CommSettings.h"
 #include "link/DelayMs.h"
 #include "link/LineCounters.h"
+#include "platform/MainThread.h"
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -41,11 +47,14 @@ void WriteAll(int fd, const Bytes& bytes)
     }
 }
 
+// Reads count bytes, or fewer when the line stays silent for two minutes (only a guard against a hang).
 Bytes ReadFor(int fd, std::size_t count)
 {
     Bytes bytes(count);
     std::size_t done = 0;
     while (done < count) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, 120'000) <= 0) break;
         const ssize_t n = ::read(fd, bytes.data() + done, count - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -54,10 +63,72 @@ Bytes ReadFor(int fd, std::size_t count)
     return bytes;
 }
 
+// A main thread that runs each notice while the thread that posted it waits: whatever a worker does
+// after posting a notice happens only once the notice's handler has run. The wait is bounded only so
+// that a component that stops pumping cannot hang the test.
+class TRendezvousMainThread final : public TMainThread {
+public:
+    void Post(TMainThreadWork work) override
+    {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = ++posted_;
+        queue_.push_back(std::move(work));
+        changed_.notify_all();
+        changed_.wait_for(lock, 10s, [&] { return done_ >= ticket; });
+    }
+    void ProcessPending(std::chrono::milliseconds maxWait) override
+    {
+        std::unique_lock lock(mutex_);
+        if (queue_.empty() && maxWait.count() > 0) changed_.wait_for(lock, maxWait, [&] { return !queue_.empty(); });
+        while (!queue_.empty()) {
+            TMainThreadWork work = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+            ++done_;
+            changed_.notify_all();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<TMainThreadWork> queue_;
+    std::uint64_t posted_ = 0;
+    std::uint64_t done_ = 0;
+};
+
+// Waits without pumping until done(); the bound only keeps a broken component from hanging the test.
+template <class Done>
+bool WaitWithoutPumping(Done done)
+{
+    for (int i = 0; i < 12000 && !done(); ++i) std::this_thread::sleep_for(10ms);
+    return done();
+}
+
+// The plain queue, counting what the component's threads post: a test can wait for a notice to be
+// posted without running it.
+class TCountingMainThread final : public TMainThread {
+public:
+    void Post(TMainThreadWork work) override
+    {
+        queue_.Post(std::move(work));
+        ++posted_;
+    }
+    void ProcessPending(std::chrono::milliseconds maxWait) override { queue_.ProcessPending(maxWait); }
+    int Posted() const { return posted_; }
+
+private:
+    TMainThreadQueue queue_;
+    std::atomic<int> posted_{0};
+};
+
 class SerialCommTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        previousMainThread = SetMainThread(&mainThread);
         SetComm1FormValues(comm);  // the line as the program runs it: no XON/XOFF, every byte passes
         comm.SetCommName(pty.SlavePath());
         comm.OnReceiveData = [this](TComm& sender, const std::uint8_t* buffer, std::uint16_t length) {
@@ -66,6 +137,11 @@ protected:
         };
         comm.OnRequestHangup = [this](TComm&) { ++hangups; };
         comm.OnSendDataEmpty = [this](TComm&) { ++emptyNotices; };
+    }
+    void TearDown() override
+    {
+        comm.StopComm();
+        SetMainThread(previousMainThread);
     }
 
     std::size_t Received() const
@@ -79,6 +155,8 @@ protected:
         return all;
     }
 
+    TCountingMainThread mainThread;
+    TMainThread* previousMainThread = nullptr;
     TPseudoTerminal pty;
     TComm comm;
     std::vector<Bytes> chunks;
@@ -216,10 +294,10 @@ TEST_F(SerialCommTest, ChunksAreAtMost2048BytesAndCutBySilence)
     for (const Bytes& chunk : chunks) EXPECT_LE(chunk.size(), 2048u);
     EXPECT_GE(chunks.size(), 3u);
 
-    // A pause well over the 100 ms interval inside a reply makes two chunks.
+    // Silence inside a reply ends a chunk: the first bytes come alone, whatever follows them.
     chunks.clear();
     WriteAll(pty.MasterFd(), {1, 2, 3});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
     WriteAll(pty.MasterFd(), {4, 5});
     ASSERT_TRUE(PumpUntil([&] { return Received() == 5; }));
     EXPECT_EQ(chunks, (std::vector<Bytes>{{1, 2, 3}, {4, 5}}));
@@ -229,34 +307,40 @@ TEST_F(SerialCommTest, ChunksReachTheMainThreadOnlyWhileItPumps)
 {
     comm.StartComm();
     WriteAll(pty.MasterFd(), {1, 2, 3});
-    std::this_thread::sleep_for(300ms);  // delivered by the reader, but nobody pumps
+    // Posted by the reader (after the writer's idle notice), but nobody pumps.
+    ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 2; }));
     EXPECT_TRUE(chunks.empty());
     ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
 }
 
+// Without a read interval only whole chunks are delivered, so each 2048 bytes make exactly one notice.
 TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetNothing)
 {
+    comm.SetReadIntervalTimeout(0);
     comm.StartComm();
-    WriteAll(pty.MasterFd(), Bytes(100, 1));
-    std::this_thread::sleep_for(300ms);
+    WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 1));
+    ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 2; }));  // the writer's idle notice, the chunk
+    WriteAll(pty.MasterFd(), Bytes(100, 3));  // a chunk still open when the port stops
     comm.StopComm();
     {
         TComm gone;
         gone.SetCommName(pty.SlavePath());
+        gone.SetReadIntervalTimeout(0);
         gone.OnReceiveData = [](TComm&, const std::uint8_t*, std::uint16_t) { ADD_FAILURE() << "delivered to a destroyed component"; };
         gone.StartComm();
-        WriteAll(pty.MasterFd(), Bytes(10, 2));
-        std::this_thread::sleep_for(300ms);
+        WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 2));
+        ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 4; }));
     }
     DelayMs(20);
-    EXPECT_EQ(Received(), 100u);  // posted before the stop, so still delivered
+    EXPECT_EQ(chunks, std::vector<Bytes>{Bytes(kCommChunkSize, 1)});  // posted before the stop, so still delivered
 }
 
-TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
+TEST_F(SerialCommTest, HangUpOfTheLineIsReportedByTheReaderThenByTheWriter)
 {
     comm.StartComm();
     WriteAll(pty.MasterFd(), {7, 8, 9});
-    std::this_thread::sleep_for(50ms);  // read, but the chunk is still open: the interval has not passed
+    // A hang-up discards what nobody has read yet: the line goes down once the bytes are in.
+    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
     pty.HangUp();
     ASSERT_TRUE(PumpUntil([&] { return hangups == 1; }));
     EXPECT_EQ(Joined(), (Bytes{7, 8, 9}));
@@ -267,6 +351,23 @@ TEST_F(SerialCommTest, HangUpOfTheLineIsReportedAfterTheBytesBeforeIt)
     EXPECT_FALSE(comm.WriteCommData("x", 1));
     comm.StopComm();
     EXPECT_FALSE(comm.IsOpen());
+}
+
+// The writer's hang-up notice comes only once the writer takes no more: a handler that tries to
+// write on it is refused.
+TEST_F(SerialCommTest, NoWriteIsTakenOnceTheWritersHangUpIsReported)
+{
+    TRendezvousMainThread rendezvous;
+    TMainThread* previous = SetMainThread(&rendezvous);
+    std::vector<bool> taken;
+    comm.OnRequestHangup = [&](TComm& sender) { taken.push_back(sender.WriteCommData("x", 1)); };
+    comm.StartComm();
+    pty.HangUp();
+    // The reader reports first and the write its handler queues meets the dead line in the writer.
+    EXPECT_TRUE(PumpUntil([&] { return taken.size() >= 2; }));
+    EXPECT_EQ(taken, (std::vector<bool>{true, false}));
+    comm.StopComm();
+    SetMainThread(previous);
 }
 
 TEST_F(SerialCommTest, IgnoreNullCharDropsNulBytes)

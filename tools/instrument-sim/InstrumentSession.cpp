@@ -21,6 +21,7 @@ struct TInstrumentSession::TSegment {
     TByteBuffer bytes;
     std::chrono::milliseconds pauseBefore{0};
     bool hangUp = false;
+    bool held = false;  // waits for a release before its first byte
 };
 
 namespace {
@@ -59,6 +60,7 @@ TInstrumentSession::TInstrumentSession(TSessionOptions options)
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+    releaseFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 TInstrumentSession::~TInstrumentSession()
@@ -66,6 +68,7 @@ TInstrumentSession::~TInstrumentSession()
     Stop();
     if (!pty_ && fd_ >= 0) ::close(fd_);
     if (stopFd_ >= 0) ::close(stopFd_);
+    if (releaseFd_ >= 0) ::close(releaseFd_);
 }
 
 void TInstrumentSession::Start()
@@ -79,6 +82,12 @@ void TInstrumentSession::Stop()
     const std::uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(stopFd_, &one, sizeof one);
     thread_.join();
+}
+
+void TInstrumentSession::Release()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(releaseFd_, &one, sizeof one);
 }
 
 TInstrumentStats TInstrumentSession::Stats() const
@@ -96,7 +105,13 @@ TInstrument TInstrumentSession::Snapshot() const
 void TInstrumentSession::Enqueue(TByteBuffer reply, std::vector<TSegment>& out)
 {
     std::optional<std::size_t> hangUpAt;
-    std::vector<std::pair<std::size_t, std::chrono::milliseconds>> pauses;
+    struct TCut {
+        std::size_t at;
+        std::chrono::milliseconds pause;
+        bool hold;
+        bool operator<(const TCut& other) const { return at < other.at; }
+    };
+    std::vector<TCut> cuts;
     const std::uint8_t code = reply.empty() ? 0 : reply[0];
     for (const TFault& fault : options_.faults) {
         if (fault.code != code) continue;
@@ -111,35 +126,40 @@ void TInstrumentSession::Enqueue(TByteBuffer reply, std::vector<TSegment>& out)
             break;
         }
         case TFault::TKind::Cut: reply.resize(std::min(reply.size(), fault.count)); break;
-        case TFault::TKind::Delay: pauses.emplace_back(std::min(fault.offset, reply.size()), fault.pause); break;
+        case TFault::TKind::Delay: cuts.push_back({std::min(fault.offset, reply.size()), fault.pause, false}); break;
         case TFault::TKind::Garbage: {
             std::mt19937 random(static_cast<std::uint32_t>(reply.size()));
             TByteBuffer garbage(fault.count);
             for (auto& byte : garbage) byte = static_cast<std::uint8_t>(random());
-            out.push_back({std::move(garbage), {}, false});
-            pauses.emplace_back(0, fault.pause);
+            out.push_back({std::move(garbage), {}, false, false});
+            cuts.push_back({0, fault.pause, false});
             break;
         }
         case TFault::TKind::HangUp: hangUpAt = std::min(fault.offset, reply.size()); break;
         }
     }
-    std::sort(pauses.begin(), pauses.end());
+    for (const THold& hold : options_.holds)
+        if (hold.code == code) cuts.push_back({std::min(hold.offset, reply.size()), {}, true});
+    std::stable_sort(cuts.begin(), cuts.end());
     std::size_t from = 0;
     std::chrono::milliseconds pause{0};
+    bool held = false;
     auto emit = [&](std::size_t to) {
         if (to <= from) return;
-        out.push_back({TByteBuffer(reply.begin() + static_cast<std::ptrdiff_t>(from), reply.begin() + static_cast<std::ptrdiff_t>(to)), pause, false});
+        out.push_back({TByteBuffer(reply.begin() + static_cast<std::ptrdiff_t>(from), reply.begin() + static_cast<std::ptrdiff_t>(to)), pause, false, held});
         pause = std::chrono::milliseconds(0);
+        held = false;
         from = to;
     };
-    for (const auto& [at, length] : pauses) {
-        if (hangUpAt && at > *hangUpAt) break;
-        emit(at);
-        pause += length;
+    for (const TCut& cut : cuts) {
+        if (hangUpAt && cut.at > *hangUpAt) break;
+        emit(cut.at);
+        pause += cut.pause;
+        held = held || cut.hold;
     }
     if (hangUpAt) {
         emit(*hangUpAt);
-        out.push_back({{}, pause, true});
+        out.push_back({{}, pause, true, held});
         return;
     }
     emit(reply.size());
@@ -150,6 +170,7 @@ void TInstrumentSession::Loop()
     std::deque<TSegment> queue;
     std::optional<TSimClock::time_point> frontDue;
     std::size_t written = 0;  // of the front segment
+    std::uint64_t releases = 0;
     TByteBuffer input(4096);
 
     auto take = [&](std::vector<TByteBuffer> replies) {
@@ -164,13 +185,17 @@ void TInstrumentSession::Loop()
     for (;;) {
         const TSimClock::time_point now = TSimClock::now();
         if (!queue.empty() && !frontDue) frontDue = now + queue.front().pauseBefore;
-        const bool writable = !queue.empty() && now >= *frontDue;
+        if (!queue.empty() && queue.front().held && releases > 0) {
+            queue.front().held = false;
+            --releases;
+        }
+        const bool writable = !queue.empty() && !queue.front().held && now >= *frontDue;
         std::optional<TSimClock::time_point> wake;
         {
             std::lock_guard lock(mutex_);
             wake = instrument_.NextTick();
         }
-        if (!queue.empty() && !writable) wake = wake ? std::min(*wake, *frontDue) : *frontDue;
+        if (!queue.empty() && !writable && !queue.front().held) wake = wake ? std::min(*wake, *frontDue) : *frontDue;
         int timeoutMs = -1;
         if (wake) timeoutMs = static_cast<int>(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count(), 0, 1000));
 
@@ -179,9 +204,13 @@ void TInstrumentSession::Loop()
             if (pty_) pty_->HangUp();
             return;
         }
-        pollfd fds[2] = {{stopFd_, POLLIN, 0}, {fd_, static_cast<short>(POLLIN | (writable ? POLLOUT : 0)), 0}};
-        if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return;
+        pollfd fds[3] = {{stopFd_, POLLIN, 0}, {fd_, static_cast<short>(POLLIN | (writable ? POLLOUT : 0)), 0}, {releaseFd_, POLLIN, 0}};
+        if (::poll(fds, 3, timeoutMs) < 0 && errno != EINTR) return;
         if (fds[0].revents != 0) return;
+        if (fds[2].revents & POLLIN) {
+            std::uint64_t count = 0;
+            if (::read(releaseFd_, &count, sizeof count) == sizeof count) releases += count;
+        }
 
         if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(fd_, input.data(), input.size());

@@ -32,9 +32,17 @@ struct TFault {
     std::chrono::milliseconds pause{0};
 };
 
+// A reply (or notice) that stops before the byte at offset until the test lets it go on, so that a
+// test can act at that point of a conversation however slowly the machine runs.
+struct THold {
+    std::uint8_t code = 0;
+    std::size_t offset = 0;
+};
+
 struct TSessionOptions {
     TInstrumentOptions instrument;
     std::vector<TFault> faults;
+    std::vector<THold> holds;
     std::string devicePath;   // empty: a new pseudo-terminal pair
     std::uint32_t baudRate = 57600;  // for a device path
     bool verbose = false;     // each reply on standard error
@@ -52,6 +60,8 @@ public:
     const std::string& DevicePath() const { return devicePath_; }
     void Start();
     void Stop();
+    // Lets the reply held longest go on past its hold.
+    void Release();
 
     TInstrumentStats Stats() const;
     bool HungUp() const { return hungUp_; }
@@ -67,6 +77,7 @@ private:
     std::unique_ptr<TPseudoTerminal> pty_;
     int fd_ = -1;
     int stopFd_ = -1;
+    int releaseFd_ = -1;  // counts the releases not yet used
     std::string devicePath_;
     mutable std::mutex mutex_;
     TInstrument instrument_;
