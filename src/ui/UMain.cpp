@@ -23,6 +23,7 @@
 
 #include "UAbout.h"
 #include "UChartPanel.h"
+#include "UHexPage.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
 #include "UWindowPlacement.h"
@@ -272,9 +273,8 @@ void TFrmMain::CreatePages()
 {
     FNanBook = new QStackedWidget(this);
     FNanBook->setObjectName(QStringLiteral("NanBook"));
-    FHexMemo = new QPlainTextEdit(FNanBook);
-    FHexMemo->setObjectName(QStringLiteral("Default"));
-    FHexMemo->setReadOnly(true);
+    FHexPage = new THexPage(FNanBook);
+    FHexPage->setObjectName(QStringLiteral("Default"));
     FChart = new TChartPanel(FNanBook);
     FChart->setObjectName(QStringLiteral("pPara"));
     FTable = new TResultTablePage(FNanBook);
@@ -286,7 +286,7 @@ void TFrmMain::CreatePages()
         edit->setProperty("softKeyboard", true);
         edit->installEventFilter(this);
     }
-    FNanBook->addWidget(FHexMemo);
+    FNanBook->addWidget(FHexPage);
     FNanBook->addWidget(FChart);
     FNanBook->addWidget(FTable);
     setCentralWidget(FNanBook);
@@ -384,6 +384,13 @@ void TFrmMain::InstallSetUpDialog(std::function<void(int page)> showPage)
 {
     FSetUpDialog = std::move(showPage);
     RefreshCommandActions();
+}
+
+bool TFrmMain::ShowSetUpDialog(int page)
+{
+    if (!FSetUpDialog) return false;
+    FSetUpDialog(page);
+    return true;
 }
 
 void TFrmMain::InstallLoginCheck(std::function<bool()> checkLogin)

@@ -13,12 +13,12 @@
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class TChartPanel;
 class TComm;
+class THexPage;
 class TResultTablePage;
 class TStatusPanel;
 
@@ -49,6 +49,8 @@ public:
     // Hooks for the windows of other parts. The set-up dialog gets the page to show (0..7).
     void InstallCommand(TMainCommand command, std::function<void()> handler);
     void InstallSetUpDialog(std::function<void(int page)> showPage);
+    // The set-up dialog on a page, for windows that edit the settings too; false when none is installed.
+    bool ShowSetUpDialog(int page);
     // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
     void InstallLoginCheck(std::function<bool()> checkLogin);
     void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }
@@ -91,7 +93,7 @@ public:
     TChartPanel* ChartPanel() const { return FChart; }
     TStatusPanel* StatusPanel() const { return FStatusPanel; }
     QStackedWidget* NanBook() const { return FNanBook; }
-    QPlainTextEdit* HexMemo() const { return FHexMemo; }
+    THexPage* HexPage() const { return FHexPage; }
 
     // The actions, by the names of the form.
     QAction *ActNew, *ActOpen, *ActSave, *ActSaveAs, *ActPageSet, *ActPrintView, *ActPrint, *ActExportWord,
@@ -138,7 +140,7 @@ private:
     TResultTablePage* FTable = nullptr;
     TStatusPanel* FStatusPanel = nullptr;
     QStackedWidget* FNanBook = nullptr;
-    QPlainTextEdit* FHexMemo = nullptr;
+    THexPage* FHexPage = nullptr;  // the page "Default"
     TChartPanel* FChart = nullptr;  // the page "pPara"
     QToolBar* ToolBar1 = nullptr;
     std::map<TMainCommand, QAction*> FCommandActions;

@@ -1,0 +1,46 @@
+#pragma once
+// A main window linked to the stand-in instrument on a pseudo-terminal, with the test run installed,
+// in a private program folder, as the window tests of the test run and the test-control dialog use it.
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+#include "InstrumentSession.h"
+#include "UiFixture.h"
+#include "core/RecordFields.h"
+#include "dialogs/UTestRun.h"
+#include "ui/UMain.h"
+
+class TInstrumentRig {
+public:
+    // Starts the instrument, writes the settings (defaults changed by Tweak, the instrument's port)
+    // and opens the main window on them. The end-of-test mark follows the operation at once.
+    explicit TInstrumentRig(TSessionOptions options = {}, const std::function<void(TTestParam&)>& tweak = {})
+    {
+        options.instrument.operationTimeScale = 0.0;
+        FInstrument = std::make_unique<TInstrumentSession>(std::move(options));
+        FInstrument->Start();
+        gTestParam = DefaultTestParam();
+        gTestParam.iSourceMode = 2;  // an external source: no countdown unless a test wants one
+        if (tweak) tweak(gTestParam);
+        gCommPort = FInstrument->DevicePath();
+        SaveSettings();
+        ResetSharedState();
+        FFrm = std::make_unique<TFrmMain>();
+        InstallTestRun(*FFrm);
+    }
+    ~TInstrumentRig()
+    {
+        FFrm.reset();
+        FInstrument.reset();
+    }
+
+    TFrmMain& Frm() { return *FFrm; }
+    TInstrumentSession& Instrument() { return *FInstrument; }
+
+private:
+    std::unique_ptr<TInstrumentSession> FInstrument;
+    std::unique_ptr<TFrmMain> FFrm;
+};
