@@ -43,6 +43,14 @@ void CancelDuring(TDialogDriver& driver, std::function<bool()> when)
 
 TByteBuffer Bytes(const auto& bytes) { return TByteBuffer(bytes.begin(), bytes.end()); }
 
+// The frames the instrument has taken so far.
+std::vector<TByteBuffer> FramesTaken(TInstrumentRig& rig) { return rig.Instrument().Snapshot().Frames(); }
+TByteBuffer LastFrameTaken(TInstrumentRig& rig)
+{
+    const std::vector<TByteBuffer> frames = FramesTaken(rig);
+    return frames.empty() ? TByteBuffer() : frames.back();
+}
+
 std::string HexByte(std::uint8_t byte)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -128,6 +136,20 @@ private slots:
         const int n = 5000;
         const TInstrument instrument = rig.Instrument().Snapshot();
         QCOMPARE(instrument.Setup().testTime, std::uint8_t{5});
+        std::vector<TByteBuffer> frames = instrument.Frames();
+        QCOMPARE(frames.size(), std::size_t{10});
+        QCOMPARE(frames[0].size(), std::size_t{74});
+        QCOMPARE(frames[0][0], std::uint8_t{0x14});
+        frames.erase(frames.begin());
+        QCOMPARE(frames, (std::vector<TByteBuffer>{{0x70, 0x00, 0x70},
+                                                   {0x1E, 0x01, 0x01, 0x20},
+                                                   {0x60, 0x00, 0x60},
+                                                   {0x46, 0x00, 0x46},
+                                                   {0x48, 0x00, 0x48},
+                                                   {0x4A, 0x00, 0x4A},
+                                                   {0x44, 0x01, 0x00, 0x45},
+                                                   {0x44, 0x01, 0x04, 0x49},
+                                                   {0x44, 0x01, 0x08, 0x4D}}));
         QCOMPARE(gVoltData, Bytes(instrument.SampleFrame('F', 0)));
         QCOMPARE(gCurrData, Bytes(instrument.SampleFrame('H', 0)));
         QCOMPARE(gTravelData, Bytes(instrument.SampleFrame('J', 0)));
@@ -174,6 +196,9 @@ private slots:
         QVERIFY(recorder->Messages().empty());
         const int n = 120000;
         const TInstrument instrument = rig.Instrument().Snapshot();
+        const std::vector<TByteBuffer>& frames = instrument.Frames();
+        QCOMPARE(std::vector<TByteBuffer>(frames.end() - 3, frames.end()),
+                 (std::vector<TByteBuffer>{{0x44, 0x01, 0x00, 0x45}, {0x44, 0x01, 0x01, 0x46}, {0x44, 0x01, 0x02, 0x47}}));
         QCOMPARE(gTravelData.size(), std::size_t(2 * n + 4));
         QCOMPARE(gTravelData, Bytes(instrument.SampleFrame('J', 0)));
         QCOMPARE(gChanData[1], Bytes(instrument.SampleFrame('D', 0)));
@@ -231,7 +256,7 @@ private slots:
         QVERIFY(driver.Finished());
         QVERIFY(unknownShown);
         QCOMPARE(int(gWaitReply), 0);
-        QTRY_COMPARE(rig.Instrument().Stats().lastCommand, std::uint8_t{cmdSourcePower});  // the source off
+        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));  // the source off
         QVERIFY(rig.Frm().ActTest->isEnabled());
         QVERIFY(recorder->Messages().empty());
     }
@@ -247,7 +272,7 @@ private slots:
         rig.Frm().ActTest->trigger();
 
         QVERIFY(driver.Finished());
-        QCOMPARE(rig.Instrument().Stats().lastCommand, std::uint8_t{cmdEndTest});
+        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(int(gRxState), int(rsEndAck));
         QCOMPARE(int(gWaitReply), 0);  // the instrument acknowledged
         QCOMPARE(int(gDataValid), 0);
@@ -268,7 +293,7 @@ private slots:
         rig.Frm().ActTest->trigger();
 
         QVERIFY(driver.Finished());
-        QCOMPARE(rig.Instrument().Stats().lastCommand, std::uint8_t{cmdEndTest});
+        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(gVoltData.size(), std::size_t(5004));
         QCOMPARE(gCurrData.size(), std::size_t(5004));
         QCOMPARE(gTravelData.size(), std::size_t(1000));
@@ -289,7 +314,7 @@ private slots:
         rig.Frm().ActTest->trigger();
 
         QVERIFY(driver.Finished());
-        QCOMPARE(rig.Instrument().Stats().lastCommand, std::uint8_t{cmdGetContact});
+        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x44, 0x01, 0x08, 0x4D}));  // C1's request, no end command
         QCOMPARE(gChanData[9].size(), std::size_t(5005));
         QCOMPARE(int(gDataValid), 0);
         QVERIFY(rig.Frm().HexPage()->CountLabel(0)->text().isEmpty());
@@ -303,7 +328,7 @@ private slots:
         rig.Frm().ActTest->trigger();
 
         QVERIFY(driver.Finished());
-        QTRY_COMPARE(rig.Instrument().Stats().lastCommand, std::uint8_t{cmdSourcePower});
+        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
         QVERIFY(rig.Frm().ActTest->isEnabled());
         QCOMPARE(int(gDataValid), 0);
     }
@@ -427,7 +452,7 @@ private slots:
         QCOMPARE(int(gDataValid), 1);
         QCOMPARE(int(gDataSaved), 0);
         QCOMPARE(gVoltData.size(), std::size_t(5004));
-        QCOMPARE(rig.Instrument().Stats().framesAccepted, 0u);  // nothing was sent
+        QVERIFY(FramesTaken(rig).empty());  // nothing was sent
         QVERIFY(frm.ActTest->isEnabled());
     }
 };
