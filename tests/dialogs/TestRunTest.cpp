@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DialogDriver.h"
+#include "FastClock.h"
 #include "InstrumentRig.h"
 #include "analysis/SampleAccess.h"
 #include "core/TestFile.h"
@@ -364,6 +365,28 @@ private slots:
         QVERIFY(frm.Results().IsEmpty(TResultModel::ChanEdit("G", 1)));
         QCOMPARE(frm.windowTitle(), QStringLiteral("TavmeterV1.2 - 新建试验"));
         QCOMPARE(gVoltData.size(), std::size_t(5004));  // what came stays
+    }
+
+    void noBreakStateReplyEndsTheRunQuietly()
+    {
+        TSessionOptions options;
+        options.faults = {{TFault::TKind::Cut, 0x71, 0, 0}};
+        TInstrumentRig rig(options);
+        TFastClock clock;
+        TDialogDriver driver;
+        bool dialogShown = false;
+        driver.When([] { return gRxState == rsBreakState && gWaitReply == 1 && Progress(); }, [&] { clock.Start(); });
+        driver.When([] { return TestDialog() != nullptr; }, [&] {
+            dialogShown = true;
+            TestDialog()->BtnCancel->click();
+        });
+        rig.Frm().ActTest->trigger();
+
+        QVERIFY(!dialogShown);
+        QVERIFY(recorder->Messages().empty());
+        QVERIFY(Progress() == nullptr);
+        QVERIFY(rig.Frm().ActTest->isEnabled());
+        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x70, 0x00, 0x70}));
     }
 
     void hangUpDuringTheChannelFetch()
