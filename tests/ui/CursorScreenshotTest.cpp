@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include "CursorFixture.h"
 #include "platform/Messages.h"
+#include "ui/UDlgLogin.h"
+#include "ui/UDlgPassword.h"
 #include "ui/UMain.h"
 
 #ifndef TAV_SCREENSHOT_DIR
@@ -58,6 +61,42 @@ private slots:
             QVERIFY(Save(image, QStringLiteral("ChartCursors-%1x%2").arg(size.width()).arg(size.height())));
             QTest::keyClick(frm.windowHandle(), Qt::Key_Escape);
         }
+    }
+
+    // Each lock dialog as it stands over the main window.
+    void lockDialogs()
+    {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
+        TFrmMain frm;
+        QVERIFY(ShowActive(frm));
+        const auto shot = [&](QDialog& dialog, const QString& name) {
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+            QImage image = frm.grab().toImage();
+            QPainter painter(&image);
+            // The offscreen windows have no frame: a plain title bar stands in for the window manager's.
+            const int titleHeight = painter.fontMetrics().height() + 8;
+            const QPoint topLeft =
+                QPoint(frm.width() - dialog.width(), frm.height() - dialog.height() + titleHeight) / 2;
+            const QRect title(topLeft - QPoint(0, titleHeight), QSize(dialog.width(), titleHeight));
+            painter.fillRect(title.united(QRect(topLeft, dialog.size())).adjusted(-1, -1, 1, 1), Qt::darkGray);
+            painter.fillRect(title, QColor(60, 90, 150));
+            painter.setPen(Qt::white);
+            painter.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
+            painter.drawPixmap(topLeft, dialog.grab());
+            painter.end();
+            dialog.close();
+            return Save(image, name);
+        };
+        TLoginDlg login;
+        QVERIFY(QMetaObject::invokeMethod(login.Timer1, "timeout"));  // the lit one of the two pictures
+        QVERIFY(shot(login, QStringLiteral("LoginDlg")));
+        TPasswordForm change(&frm);
+        QVERIFY(shot(change, QStringLiteral("PasswordForm-change")));
+        TPasswordForm set(&frm);
+        set.SetNewMode();
+        QVERIFY(shot(set, QStringLiteral("PasswordForm-set")));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "analysis/NumberFormat.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
+#include "platform/SoftKeyboard.h"
 #include "platform/chart/TChart.h"
 #include "ui/UCursorReadOut.h"
 
@@ -307,6 +308,18 @@ private slots:
         gCursorPlaced = 1;
         readOut->EdtT1->setFocus();
         QCOMPARE(int(gCursorPlaced), 0);
+    }
+
+    void clickIntoACursorTimeFollowsTheKeyboardButton()
+    {
+        std::vector<bool> shown;
+        const TSoftKeyboardHook previous = SetSoftKeyboardHook([&](bool show, void*) { shown.push_back(show); });
+        gSoftKeyboard = 1;
+        QTest::mouseClick(readOut->EdtT1, Qt::LeftButton);
+        gSoftKeyboard = 0;
+        QTest::mouseClick(readOut->EdtT2, Qt::LeftButton);
+        SetSoftKeyboardHook(previous);
+        QCOMPARE(shown, (std::vector<bool>{true, false}));
     }
 
     void resistorChannelsShowOhmsOrMilliohms()
