@@ -21,16 +21,6 @@ constexpr double kLineTop = 99.0;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// The time typed into a cursor edit (ms) and its sample; nothing when the text is no number or the
-// time lies outside the record.
-std::optional<std::int32_t> TypedCursor(const QLineEdit& edit, double& time)
-{
-    bool number = false;
-    time = edit.text().trimmed().toDouble(&number);
-    if (!number) return std::nullopt;
-    return CursorSample(time);
-}
-
 }  // namespace
 
 TChartCursors::TChartCursors(TChartPanel& panel) : QObject(&panel), panel_(panel)
@@ -129,29 +119,34 @@ void TChartCursors::EdtT1Change(int tag)
 {
     if (gDataValid == 0) return;
     TCursorReadOut& readOut = *panel_.ReadOut;
-    double t1 = 0;
-    const std::optional<std::int32_t> i1 = TypedCursor(*readOut.EdtT1, t1);
-    if (!i1) return;
-    const std::int32_t s1 = CursorTravel(*i1);
-    readOut.EdtS1->setText(Text(TenthsText(s1)));
-    if (tag == 1) {
-        if (gCursorPlaced == 0) PlaceLine(*panel_.SeriesY1, t1, kLineBottom, kLineTop);
-        gCursorPlaced = 0;
-    }
-    double t2 = 0;
-    const std::optional<std::int32_t> i2 = TypedCursor(*readOut.EdtT2, t2);
-    if (!i2) return;
-    const std::int32_t s2 = CursorTravel(*i2);
-    readOut.EdtS2->setText(Text(TenthsText(s2)));
-    if (tag == 2) {
-        const TChartAxis& left = panel_.MyChart->LeftAxis();
-        if (gCursorPlaced == 0) PlaceLine(*panel_.SeriesY2, t2, left.Minimum(), left.Maximum());
-        gCursorPlaced = 0;
-    }
-    const TCursorSpan span = CursorSpan(*i1, s1, *i2, s2);
+    const auto c1 = TypedCursor(*readOut.EdtT1, *readOut.EdtS1, *panel_.SeriesY1, tag == 1, kLineBottom, kLineTop);
+    if (!c1) return;
+    const TChartAxis& left = panel_.MyChart->LeftAxis();
+    const auto c2 = TypedCursor(*readOut.EdtT2, *readOut.EdtS2, *panel_.SeriesY2, tag == 2, left.Minimum(), left.Maximum());
+    if (!c2) return;
+    const TCursorSpan span = CursorSpan(c1->sample, c1->travel, c2->sample, c2->travel);
     readOut.Edtxt->setText(Text(span.time));
     readOut.EdtxS->setText(Text(span.travel));
     if (span.averageSpeed) readOut.EdtAveV->setText(Text(*span.averageSpeed));
+}
+
+// The cursor of a time edit: its sample and travel, the travel shown; when the edit is the one that
+// changed (Own), its line moves to the typed time unless the pointer put the text there.
+std::optional<TChartCursors::TTypedCursor> TChartCursors::TypedCursor(const QLineEdit& time, QLineEdit& travel,
+                                                                      TChartSeries& line, bool own, double bottom,
+                                                                      double top)
+{
+    bool number = false;
+    const double t = time.text().trimmed().toDouble(&number);
+    const std::optional<std::int32_t> sample = number ? CursorSample(t) : std::nullopt;
+    if (!sample) return std::nullopt;
+    const TTypedCursor cursor{*sample, CursorTravel(*sample)};
+    travel.setText(Text(TenthsText(cursor.travel)));
+    if (own) {
+        if (gCursorPlaced == 0) PlaceLine(line, t, bottom, top);
+        gCursorPlaced = 0;
+    }
+    return cursor;
 }
 
 void TChartCursors::EdtT1Enter() { gCursorPlaced = 0; }

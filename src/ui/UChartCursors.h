@@ -12,7 +12,11 @@
 #include <QObject>
 #include <QPoint>
 
+#include <cstdint>
+#include <optional>
+
 class QKeyEvent;
+class QLineEdit;
 class TChartPanel;
 class TChartSeries;
 
@@ -35,6 +39,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TTypedCursor {
+        std::int32_t sample;
+        std::int32_t travel;  // tenths of a millimetre
+    };
+    std::optional<TTypedCursor> TypedCursor(const QLineEdit& time, QLineEdit& travel, TChartSeries& line, bool own,
+                                            double bottom, double top);
     void PlaceLine(TChartSeries& line, double x, double bottom, double top);
     void FixLineAtPointer();
     void RemoveLines();

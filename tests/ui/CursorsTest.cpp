@@ -39,8 +39,7 @@ bool NearVertical(const QList<QPointF>& line, double x)
 
 class CursorsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TUiTestFolder> folder;
-    std::unique_ptr<TMessageRecorder> recorder;
+    std::unique_ptr<TUiTestScope> scope;
     std::unique_ptr<TFrmMain> frm;
     TChartPanel* panel = nullptr;
     TChart* chart = nullptr;
@@ -79,8 +78,7 @@ class CursorsTest : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TUiTestFolder>();
-        recorder = std::make_unique<TMessageRecorder>();
+        scope = std::make_unique<TUiTestScope>();
         frm = std::make_unique<TFrmMain>();
         panel = frm->ChartPanel();
         chart = panel->MyChart;
@@ -93,8 +91,7 @@ private slots:
     void cleanup()
     {
         frm.reset();
-        recorder.reset();
-        folder.reset();
+        scope.reset();
     }
 
     void pointerMoveFillsTheReadOutAndLineOneFollows()

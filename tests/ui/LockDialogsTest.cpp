@@ -73,19 +73,16 @@ std::vector<std::string> Texts(const TMessageRecorder& recorder)
 
 class LockDialogsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TUiTestFolder> folder;
-    std::unique_ptr<TMessageRecorder> recorder;
+    std::unique_ptr<TUiTestScope> scope;
 
 private slots:
     void init()
     {
-        folder = std::make_unique<TUiTestFolder>();
-        recorder = std::make_unique<TMessageRecorder>();
+        scope = std::make_unique<TUiTestScope>();
     }
     void cleanup()
     {
-        recorder.reset();
-        folder.reset();
+        scope.reset();
     }
 
     void unlockDialogAsItIsLaidOut()
@@ -127,8 +124,8 @@ private slots:
         QCOMPARE(dialog.result(), unlocked ? int(QDialog::Accepted) : int(QDialog::Rejected));
         std::vector<std::string> expected(static_cast<std::size_t>(wrongMessages), kWrong);
         if (!unlocked) expected.push_back(kIllegal);
-        QCOMPARE(Texts(*recorder), expected);
-        for (const TMessage& m : recorder->Messages()) {
+        QCOMPARE(Texts(scope->recorder), expected);
+        for (const TMessage& m : scope->recorder.Messages()) {
             QCOMPARE(m.caption, std::string("口令验证"));
             QCOMPARE(m.icon, TMsgIcon::Warning);
         }
@@ -157,7 +154,7 @@ private slots:
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
-        QVERIFY(recorder->Messages().empty());
+        QVERIFY(scope->recorder.Messages().empty());
     }
 
     void picturesAlternateEverySecondUntilClosed()
@@ -180,7 +177,7 @@ private slots:
     void guardedCommandsAskForThePassword()
     {
         TFrmMain frm;
-        recorder->Clear();  // the port failure at start
+        scope->recorder.Clear();  // the port failure at start
         InstallLock(frm);
         int runs = 0;
         frm.InstallCommand(TMainCommand::Led, [&] { ++runs; });
@@ -195,14 +192,14 @@ private slots:
         OnModal<TLoginDlg>([](TLoginDlg& d) { Enter(d, {"6093", "ABC", "abc "}); });
         frm.ActLed->trigger();
         QCOMPARE(runs, 1);
-        QCOMPARE(Texts(*recorder), (std::vector<std::string>{kWrong, kWrong, kIllegal}));
+        QCOMPARE(Texts(scope->recorder), (std::vector<std::string>{kWrong, kWrong, kIllegal}));
 
         // No memory between commands: the next one asks again, from the first try.
-        recorder->Clear();
+        scope->recorder.Clear();
         OnModal<TLoginDlg>([](TLoginDlg& d) { Enter(d, {"x", "abc"}); });
         frm.ActLed->trigger();
         QCOMPARE(runs, 2);
-        QCOMPARE(Texts(*recorder), std::vector<std::string>{kWrong});
+        QCOMPARE(Texts(scope->recorder), std::vector<std::string>{kWrong});
 
         OnModal<TLoginDlg>([](TLoginDlg& d) { d.BtnCancel->click(); });
         frm.ActLed->trigger();
@@ -245,10 +242,10 @@ private slots:
         QCOMPARE(gPassword, std::string("6093"));
         QTRY_VERIFY(form.EdtNew->hasFocus());
 
-        QCOMPARE(recorder->Messages().size(), std::size_t(2));
-        QCOMPARE(recorder->Messages()[0].text, std::string("输入有误！\r\r更改系统密码失败！"));
-        QCOMPARE(recorder->Messages()[1].text, std::string("“新密码”与“密码确定”输入不一致！"));
-        for (const TMessage& m : recorder->Messages()) {
+        QCOMPARE(scope->recorder.Messages().size(), std::size_t(2));
+        QCOMPARE(scope->recorder.Messages()[0].text, std::string("输入有误！\r\r更改系统密码失败！"));
+        QCOMPARE(scope->recorder.Messages()[1].text, std::string("“新密码”与“密码确定”输入不一致！"));
+        for (const TMessage& m : scope->recorder.Messages()) {
             QCOMPARE(m.caption, std::string("TavmeterV1.2"));
             QCOMPARE(m.icon, TMsgIcon::Warning);
         }
