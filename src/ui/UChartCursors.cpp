@@ -41,7 +41,11 @@ TChartCursors::TChartCursors(TChartPanel& panel) : QObject(&panel), panel_(panel
 bool TChartCursors::eventFilter(QObject* watched, QEvent* event)
 {
     const TCursorReadOut& readOut = *panel_.ReadOut;
-    if (event->type() == QEvent::FocusIn && (watched == readOut.EdtT1 || watched == readOut.EdtT2)) EdtT1Enter();
+    // Entering an edit, not the window coming back to the front with the edit still focused.
+    if (event->type() == QEvent::FocusIn && (watched == readOut.EdtT1 || watched == readOut.EdtT2)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) EdtT1Enter();
+    }
     // A key reaches the window first and its focused control after: taking it at the window sees each
     // key once, and only the keys of the main window.
     if (event->type() == QEvent::KeyPress && watched == panel_.window()->windowHandle())

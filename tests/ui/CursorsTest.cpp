@@ -301,8 +301,20 @@ private slots:
         QCOMPARE(int(gCursorPlaced), 1);
         readOut->EdtT2->setFocus();
         QCOMPARE(int(gCursorPlaced), 0);
+        // The window coming back to the front with the edit focused is no entering.
+        QVERIFY(Hover(At(1100.0)));
+        QCOMPARE(int(gCursorPlaced), 1);
+        QDialog dialog(frm.get());
+        dialog.show();
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        dialog.close();
+        frm->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), frm.get());
+        QTRY_VERIFY(readOut->EdtT2->hasFocus());
+        QCOMPARE(int(gCursorPlaced), 1);
+
         gDataValid = 0;  // entering counts even with no test in memory
-        gCursorPlaced = 1;
         readOut->EdtT1->setFocus();
         QCOMPARE(int(gCursorPlaced), 0);
     }
