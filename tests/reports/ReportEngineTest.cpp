@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/report/TReport.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/report/TReportPrinter.h"
@@ -37,6 +39,29 @@ TEST(ReportEngine, DesignPixelsAreA96thOfAnInchFromTheMargins)
     // Across: 10 mm margin + 25.4 mm = 354 dots, for 254 dots. Down: 10 mm + (20 + 48) / 96 inch
     // = 10 + 17.99 mm, about dot 280, one design pixel (2.6 dots) thick.
     EXPECT_EQ(InkBounds(page), QRect(354, 280, 254, 3));
+}
+
+TEST(ReportEngine, RulesStayVisibleAtEveryZoom)
+{
+    TReport report;
+    report.DetailBand.Height = 100;
+    auto& across = report.DetailBand.Add<TReportShape>(QStringLiteral("across"));
+    across.Width = 300;
+    across.Height = 1;
+    auto& down = report.DetailBand.Add<TReportShape>(QStringLiteral("down"));
+    down.Left = 137;
+    down.Width = 1;
+    down.Height = 60;
+    for (const int dotsPerInch : {20, 30, 48, 72, 86, 96}) {
+        const QImage page = report.RenderPage(1, dotsPerInch);
+        const double scale = dotsPerInch / 96.0;
+        const int x = static_cast<int>(std::lround((37.8 + 137) * scale));  // 10 mm margin + Left
+        const int y = static_cast<int>(std::lround((37.8 + 30) * scale));
+        int ink = 0;
+        for (int dx = -1; dx <= 1; ++dx) ink += page.pixel(x + dx, y) != qRgb(255, 255, 255);
+        EXPECT_GE(ink, 1) << dotsPerInch;
+        EXPECT_EQ(InkBounds(page).height(), static_cast<int>(std::lround(60 * scale))) << dotsPerInch;
+    }
 }
 
 TEST(ReportEngine, AControlBelowItsBandIsNotPrinted)

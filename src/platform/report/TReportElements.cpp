@@ -27,6 +27,14 @@ const QPaintDevice* DesignDevice()
     return &device;
 }
 
+// A rule on the device: whole device pixels, never thinner than one, so that no zoom loses it.
+QRect RuleOnDevice(const TPageScale& scale, const QRectF& design)
+{
+    const QRectF r = scale.ToDevice(design);
+    return QRect(static_cast<int>(std::lround(r.left())), static_cast<int>(std::lround(r.top())),
+                 std::max(1, static_cast<int>(std::lround(r.width()))), std::max(1, static_cast<int>(std::lround(r.height()))));
+}
+
 // Each glyph of Line turned a quarter to the left inside its own cell, the cells side by side.
 void DrawTurnedGlyphs(QPainter& painter, const QString& line, QPointF topLeft, const QFontMetricsF& metrics)
 {
@@ -105,7 +113,7 @@ void TReportShape::Paint(QPainter& painter, const TPageScale& scale, QPointF ori
     const QRectF outer(origin.x() + Left, origin.y() + Top, Width, Height);
     const QBrush ink(Qt::black);
     if (Width <= 2 || Height <= 2) {
-        painter.fillRect(scale.ToDevice(outer), ink);
+        painter.fillRect(RuleOnDevice(scale, outer), ink);
         return;
     }
     // The pen lies inside the rectangle, one design pixel wide.
@@ -113,7 +121,7 @@ void TReportShape::Paint(QPainter& painter, const TPageScale& scale, QPointF ori
                                QRectF(outer.left(), outer.bottom() - 1.0, outer.width(), 1.0),
                                QRectF(outer.left(), outer.top(), 1.0, outer.height()),
                                QRectF(outer.right() - 1.0, outer.top(), 1.0, outer.height())})
-        painter.fillRect(scale.ToDevice(edge), ink);
+        painter.fillRect(RuleOnDevice(scale, edge), ink);
 }
 
 TReportChart::TReportChart(QString name) : TReportElement(std::move(name)), chart_(std::make_unique<TChart>()) {}
