@@ -100,6 +100,11 @@ private:
     void LayoutChartAndSideLabels();
     void SetupPage();
 
+    // The vertical rules of the A4 layouts and the strip's landscape layout: break-table rules From to
+    // n - 1 at First + (i - 1) * (Span div (n - 1)) from HLine 5 down to HLine Bottom, the others up
+    // to 5 hidden; the summary rules 6 to 10 at Lefts (6, 7 and 10 from HLine 0, 8 and 9 from HLine 5),
+    // rule 11 at Left11 over the header, rule 12 hidden.
+    void WideTableRules(int from, int first, int span, const std::array<int, 5>& lefts, int left11, int bottom);
     // A rule from the Top of HLine A to that of HLine B.
     void Span(TReportShape& line, int a, int b) const;
     void Hide(TReportElement& element) const { element.Height = 0; }

@@ -52,22 +52,10 @@ void DrawReportCurrentCurve(const TChartPanel& screen, TQrpMain& report, std::ui
     DrawCurrentCurve(ReportFrame(report, Mode), screen.sBI->isChecked(), *report.SeriesI, nullptr);
 }
 
-void DrawReportBreakChannel(TQrpMain& report, int Channel, bool Expanded, std::uint8_t Mode)
+void DrawReportChannel(const TChartPanel& screen, TQrpMain& report, int Channel, std::uint8_t Mode)
 {
     if (Channel < 1 || Channel > kBreakCount) return;
-    DrawBreakChannel(ReportFrame(report, Mode), Channel, Expanded, *report.SeriesTable[Channel]);
-}
-
-void DrawReportResistorChannel(TQrpMain& report, int Channel, bool Expanded, std::uint8_t Mode)
-{
-    if (Channel < 1 || Channel > kBreakCount) return;
-    DrawResistorChannel(ReportFrame(report, Mode), Channel, Expanded, *report.SeriesTable[Channel]);
-}
-
-void DrawReportAnalogChannel(TQrpMain& report, int Channel, bool Expanded, std::uint8_t Mode)
-{
-    if (Channel < 1 || Channel > kBreakCount) return;
-    DrawAnalogChannel(ReportFrame(report, Mode), Channel, Expanded, *report.SeriesTable[Channel]);
+    DrawChannel(ReportFrame(report, Mode), Channel, screen.gChanSB[Channel]->isChecked(), *report.SeriesTable[Channel]);
 }
 
 void DrawReportChart(const TChartPanel& screen, TQrpMain& report, std::uint8_t Mode)
@@ -85,21 +73,6 @@ void DrawReportChart(const TChartPanel& screen, TQrpMain& report, std::uint8_t M
     static const char* const names[] = {"", "A1", "A2", "A3", "A4", "B1", "B2", "B3", "B4", "C1", "C2", "C3", "C4"};
     for (int k = 1; k <= kBreakCount; ++k) {
         report.SideLabel[k + 1]->Caption = gTestParam.TimeDisplay(k) == 1 ? QString::fromLatin1(names[k]) : QString();
-        const bool expanded = screen.gChanSB[k]->isChecked();
-        const bool mainContact = k == 3 || k == 4 || k == 7 || k == 8 || k == 11 || k == 12;
-        switch (gTestParam.iTouchType) {
-        case 1:
-            if (mainContact)
-                DrawReportBreakChannel(report, k, expanded, Mode);
-            else
-                DrawReportResistorChannel(report, k, expanded, Mode);
-            break;
-        case 2:
-            DrawReportAnalogChannel(report, k, expanded, Mode);
-            break;
-        default:
-            DrawReportBreakChannel(report, k, expanded, Mode);
-            break;
-        }
+        DrawReportChannel(screen, report, k, Mode);
     }
 }

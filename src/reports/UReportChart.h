@@ -22,6 +22,6 @@ void DrawReportTravelCurve(const TChartPanel& screen, TQrpMain& report, std::uin
 void DrawReportSpeedCurve(const TChartPanel& screen, TQrpMain& report, std::uint8_t Mode);
 void DrawReportVoltageCurve(const TChartPanel& screen, TQrpMain& report, std::uint8_t Mode);
 void DrawReportCurrentCurve(const TChartPanel& screen, TQrpMain& report, std::uint8_t Mode);
-void DrawReportBreakChannel(TQrpMain& report, int Channel, bool Expanded, std::uint8_t Mode);
-void DrawReportResistorChannel(TQrpMain& report, int Channel, bool Expanded, std::uint8_t Mode);
-void DrawReportAnalogChannel(TQrpMain& report, int Channel, bool Expanded, std::uint8_t Mode);
+// Channel k (1..12) into SeriesTable[k], spread over its phase when its button is down: a contact,
+// closing-resistor or graphite trace by the contact type, as the screen's DrawChannel chooses them.
+void DrawReportChannel(const TChartPanel& screen, TQrpMain& report, int Channel, std::uint8_t Mode);

@@ -30,25 +30,12 @@ void TQrpMain::LayoutGridLines()
         line->Width = 1;
     };
     switch (FVariant) {
-    case TReportVariant::A4Portrait: {
+    case TReportVariant::A4Portrait:
         VLine[0]->Left = 40;
         VLine[1]->Left = 62;
-        for (int i = 2; i <= n - 1; ++i) {
-            rule(VLine[i], 62 + (i - 1) * (302 / (n - 1)));
-            Span(*VLine[i], 5, 30);
-        }
-        for (int i = n; i <= 5; ++i) Hide(*VLine[i]);
-        const int lefts[] = {360, 440, 520, 600, 680};
-        for (int i = 6; i <= 10; ++i) {
-            rule(VLine[i], lefts[i - 6]);
-            Span(*VLine[i], i == 8 || i == 9 ? 5 : 0, 30);
-        }
-        rule(VLine[11], 120);
-        Span(*VLine[11], 0, 5);
-        Hide(*VLine[12]);
+        WideTableRules(2, 62, 302, {360, 440, 520, 600, 680}, 120, 30);
         break;
-    }
-    case TReportVariant::A4Landscape: {
+    case TReportVariant::A4Landscape:
         for (int k = 0; k <= 18; ++k) {
             HLine[k]->Top = 16 + 30 * k;
             HLine[k]->Left = 0;
@@ -57,21 +44,8 @@ void TQrpMain::LayoutGridLines()
         for (int k = 19; k <= 30; ++k) Hide(*HLine[k]);
         VLine[0]->Left = 0;
         Span(*VLine[0], 0, 18);
-        for (int i = 1; i <= n - 1; ++i) {
-            rule(VLine[i], 20 + (i - 1) * (220 / (n - 1)));
-            Span(*VLine[i], 5, 18);
-        }
-        for (int i = n; i <= 5; ++i) Hide(*VLine[i]);
-        const int lefts[] = {240, 300, 360, 420, 480};
-        for (int i = 6; i <= 10; ++i) {
-            rule(VLine[i], lefts[i - 6]);
-            Span(*VLine[i], i == 8 || i == 9 ? 5 : 0, 18);
-        }
-        rule(VLine[11], 60);
-        Span(*VLine[11], 0, 5);
-        Hide(*VLine[12]);
+        WideTableRules(1, 20, 220, {240, 300, 360, 420, 480}, 60, 18);
         break;
-    }
     case TReportVariant::NarrowPortrait: {
         for (int k = 0; k <= 30; ++k) {
             HLine[k]->Top = 15 + 15 * k;
@@ -102,7 +76,7 @@ void TQrpMain::LayoutGridLines()
         Span(*VLine[12], 0, 30);
         break;
     }
-    case TReportVariant::NarrowLandscape: {
+    case TReportVariant::NarrowLandscape:
         for (int k = 0; k <= 18; ++k) {
             HLine[k]->Top = T + 10 * k;
             HLine[k]->Left = 60;
@@ -111,22 +85,24 @@ void TQrpMain::LayoutGridLines()
         for (int k = 19; k <= 30; ++k) HLine[k]->Visible = false;
         VLine[0]->Left = 60;
         Span(*VLine[0], 0, 18);
-        for (int i = 1; i <= n - 1; ++i) {
-            rule(VLine[i], 73 + (i - 1) * (147 / (n - 1)));
-            Span(*VLine[i], 5, 18);
-        }
-        for (int i = n; i <= 5; ++i) Hide(*VLine[i]);
-        const int lefts[] = {220, 260, 300, 340, 380};
-        for (int i = 6; i <= 10; ++i) {
-            rule(VLine[i], lefts[i - 6]);
-            Span(*VLine[i], i == 8 || i == 9 ? 5 : 0, 18);
-        }
-        rule(VLine[11], 100);
-        Span(*VLine[11], 0, 5);
-        Hide(*VLine[12]);
+        WideTableRules(1, 73, 147, {220, 260, 300, 340, 380}, 100, 18);
         break;
     }
-    }
+}
+
+void TQrpMain::WideTableRules(int from, int first, int span, const std::array<int, 5>& lefts, int left11, int bottom)
+{
+    const int n = FColumns;
+    const auto rule = [this](int i, int left, int top, int last) {
+        VLine[i]->Left = left;
+        VLine[i]->Width = 1;
+        Span(*VLine[i], top, last);
+    };
+    for (int i = from; i <= n - 1; ++i) rule(i, first + (i - 1) * (span / (n - 1)), 5, bottom);
+    for (int i = n; i <= 5; ++i) Hide(*VLine[i]);
+    for (int i = 6; i <= 10; ++i) rule(i, lefts[i - 6], i == 8 || i == 9 ? 5 : 0, bottom);
+    rule(11, left11, 0, 5);
+    Hide(*VLine[12]);
 }
 
 void TQrpMain::LayoutCells()

@@ -5,11 +5,14 @@
 // resistors (five columns) and close on graphite contacts (three columns).
 
 #include <QPrinter>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "analysis/SampleFixture.h"
 #include "platform/Messages.h"
+#include "reports/UDlgPreview.h"
 #include "reports/UReportActions.h"
 #include "ui/UMain.h"
 #include "ui/UiFixture.h"
@@ -90,3 +93,18 @@ struct TReportWindow {
         });
     }
 };
+
+// Runs Check once the preview window of Commands shows its report, from inside the preview action's
+// wait (start it before triggering the action).
+inline void WhenPreviewShows(TReportCommands* commands, std::function<void(TFrmPreview&)> check)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, commands, check] {
+        TFrmPreview* preview = commands->Preview();
+        if (!preview || !preview->isVisible() || preview->TotalPages() == 0) return;
+        poll->stop();
+        poll->deleteLater();
+        check(*preview);
+    });
+    poll->start(10);
+}

@@ -3,10 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollBar>
-#include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include "ReportFixture.h"
@@ -27,21 +24,6 @@ public:
 private:
     int count_;
 };
-
-// Runs Check once the report commands' preview window shows its report, from inside the preview
-// action's wait.
-void WhenPreviewShows(TReportCommands* commands, std::function<void(TFrmPreview&)> check)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, commands, check] {
-        TFrmPreview* preview = commands->Preview();
-        if (!preview || !preview->isVisible() || preview->TotalPages() == 0) return;
-        poll->stop();
-        poll->deleteLater();
-        check(*preview);
-    });
-    poll->start(10);
-}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 // cell texts with their units, and the printer offsets.
 #include <QAction>
 #include <QTest>
-#include <QTimer>
 
 #include "PdfTools.h"
 #include "ReportFixture.h"
@@ -158,17 +157,12 @@ private slots:
         window.UsePdfPrinter(window.folder.Path() + QStringLiteral("unused.pdf"), QPageSize(QPageSize::Letter),
                              QPageLayout::Portrait);
         bool seen = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            TFrmPreview* preview = window.commands->Preview();
-            if (!preview || !preview->Report()) return;
-            poll.stop();
-            const TQrpMain& report = *preview->Report();
+        WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
+            const TQrpMain& report = *preview.Report();
             seen = report.Variant() == TReportVariant::NarrowPortrait && report.LRAdjust == 0 && report.TopAdjust == 0 &&
                    report.Mode == TQrpMain::kModePreview && report.HLine[0]->Left == 0;
-            preview->close();
+            preview.close();
         });
-        poll.start(10);
         window.frm->ActPrintView->trigger();
         QVERIFY(seen);
         QVERIFY(!QFile::exists(window.folder.Path() + QStringLiteral("unused.pdf")));
@@ -188,15 +182,10 @@ private slots:
         QCOMPARE(message.icon, TMsgIcon::Warning);
 
         bool previewed = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            TFrmPreview* preview = window.commands->Preview();
-            if (!preview || !preview->Report()) return;
-            poll.stop();
-            previewed = preview->Report()->Variant() == TReportVariant::A4Portrait;  // no printer: A4 portrait
-            preview->close();
+        WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
+            previewed = preview.Report()->Variant() == TReportVariant::A4Portrait;  // no printer: A4 portrait
+            preview.close();
         });
-        poll.start(10);
         window.frm->ActPrintView->trigger();
         QVERIFY(previewed);
         QCOMPARE(window.recorder.Messages().size(), std::size_t(1));

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QAction>
 #include <QTest>
-#include <QTimer>
 
 #include "ReportFixture.h"
 #include "platform/report/TReportPreview.h"
@@ -63,20 +62,16 @@ private slots:
         const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
         QVERIFY(QDir().mkpath(dir));
         QStringList saved;
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, [&, poll] {
-            TFrmPreview* preview = window.commands->Preview();
-            if (!preview || !QTest::qWaitForWindowExposed(preview) || preview->TotalPages() == 0) return;
-            poll->stop();
-            for (QAction* zoom : {preview->tb100, preview->tbZToFit, preview->tbZToWidth}) {
+        WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
+            if (!QTest::qWaitForWindowExposed(&preview)) return;
+            for (QAction* zoom : {preview.tb100, preview.tbZToFit, preview.tbZToWidth}) {
                 zoom->trigger();
                 QCoreApplication::processEvents();
                 const QString file = QStringLiteral("%1/Preview-%2.png").arg(dir, zoom->objectName());
-                if (preview->grab().save(file)) saved << file;
+                if (preview.grab().save(file)) saved << file;
             }
-            preview->close();
+            preview.close();
         });
-        poll->start(10);
         window.frm->ActPrintView->trigger();
         QCOMPARE(saved.size(), 3);
         for (const QString& file : saved) qInfo("picture: %s", qPrintable(file));
