@@ -4,6 +4,7 @@
 
 #include "CloseOnSignal.h"
 #include "ui/ULock.h"
+#include "reports/UReportActions.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
         TFrmMain frmMain;
         window = &frmMain;
         InstallLock(frmMain);
+        InstallPrintReport(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {
