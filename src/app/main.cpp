@@ -3,8 +3,8 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
-#include "ui/ULock.h"
 #include "reports/UReportActions.h"
+#include "ui/ULock.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
