@@ -38,11 +38,39 @@ TEST(IniFile, ValuesComeBackByteForByte)
     }
 }
 
-TEST(IniFile, ChineseTextIsWrittenAsItIs)
+TEST(IniFile, TextsAreWrittenAsTheyAreAndOnlyLineBreaksAreMarked)
 {
-    TIniFile ini;
-    ini.WriteString("Common", "Name", "\xB2\xE2\xCA\xD4\xE5\x5C");  // 测试錦
-    EXPECT_EQ(ini.Text(), "[Common]\r\nName=\xB2\xE2\xCA\xD4\xE5\x5C\r\n");
+    const struct {
+        const char* what;
+        std::string value;
+        std::string line;
+    } cases[] = {
+        {"Chinese text with a backslash trail byte", "\xB2\xE2\xCA\xD4\xE5\x5C", "Name=\xB2\xE2\xCA\xD4\xE5\x5C"},  // 测试錦
+        {"a Windows path", "D:\\new\\x", "Name=D:\\new\\x"},
+        {"control bytes", "a\tb\x01", "Name=a\tb\x01"},
+        {"line breaks", "one\r\ntwo\n", "Name=one\xFFr\xFFntwo\xFFn"},
+        {"the marker byte itself", "\xFFr", "Name=\xFF\xFFr"},
+        {"blanks at the ends", " x ", "Name=\" x \""},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.WriteString("Common", "Name", c.value);
+        EXPECT_EQ(ini.Text(), "[Common]\r\n" + c.line + "\r\n") << c.what;
+    }
+}
+
+// Files of earlier versions hold texts exactly as typed: a backslash is only a backslash.
+TEST(IniFile, TextsOfEarlierFilesReadAsTheyStand)
+{
+    const TIniFile ini("[Common]\r\n"
+                       "Path=D:\\new\\r\\x41\r\n"
+                       "Escaped=a\\\\b\\n\r\n"
+                       "Lone=\xFF\xFFx\xFF\r\n"
+                       "Euro=\x80\xA1\xA1\r\n");
+    EXPECT_EQ(ini.ReadString("Common", "Path", ""), "D:\\new\\r\\x41");
+    EXPECT_EQ(ini.ReadString("Common", "Escaped", ""), "a\\\\b\\n");
+    EXPECT_EQ(ini.ReadString("Common", "Lone", ""), "\xFFx\xFF");
+    EXPECT_EQ(ini.ReadString("Common", "Euro", ""), "\x80\xA1\xA1");
 }
 
 TEST(IniFile, ReadsFilesOfOtherWriters)
