@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxRecentFiles = 5;
 
-std::string RecentFilesPath() { return ProgramFolder() + "OldFile.dat"; }
-
 }  // namespace
+
+std::string RecentFilesPath() { return ProgramFolder() + "OldFile.dat"; }
 
 void LoadRecentFiles()
 {

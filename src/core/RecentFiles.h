@@ -4,6 +4,9 @@
 
 #include <string>
 
+// OldFile.dat in the program's folder.
+std::string RecentFilesPath();
+
 // Fills gRecentFiles from OldFile.dat, in file order. Lines that are empty or not valid GBK are left
 // out: they could only open nothing.
 void LoadRecentFiles();
