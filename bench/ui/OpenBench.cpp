@@ -51,18 +51,24 @@ struct TOpenSetUp {
         frm->ChartPanel()->MyChart->repaint();  // the chart painted on screen, not just its series filled
         benchmark::DoNotOptimize(gChanData[12].data());
     }
-    bool Opened() const { return gDataValid == 1 && recorder.Messages().empty(); }
+    // Opens the file once per iteration; false (the benchmark marked failed) when it did not open.
+    bool Run(benchmark::State& state)
+    {
+        if (!Make()) {
+            state.SkipWithError("could not write the test file");
+            return false;
+        }
+        for (auto _ : state) Open();
+        if (gDataValid == 1 && recorder.Messages().empty()) return true;
+        state.SkipWithError("the file did not open");
+        return false;
+    }
 };
 
 void BM_OpenTwelveSecondTest(benchmark::State& state)
 {
     TOpenSetUp setUp;
-    if (!setUp.Make()) {
-        state.SkipWithError("could not write the test file");
-        return;
-    }
-    for (auto _ : state) setUp.Open();
-    if (!setUp.Opened()) state.SkipWithError("the file did not open");
+    setUp.Run(state);
 }
 BENCHMARK(BM_OpenTwelveSecondTest)->Unit(benchmark::kMillisecond);
 
@@ -71,12 +77,7 @@ BENCHMARK(BM_OpenTwelveSecondTest)->Unit(benchmark::kMillisecond);
 void BM_PeakResidentOpeningTwelveSecondTest(benchmark::State& state)
 {
     TOpenSetUp setUp;
-    if (!setUp.Make()) {
-        state.SkipWithError("could not write the test file");
-        return;
-    }
-    for (auto _ : state) setUp.Open();
-    if (!setUp.Opened()) state.SkipWithError("the file did not open");
+    if (!setUp.Run(state)) return;
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -59,33 +59,27 @@ TEST(IniFile, TextsAreWrittenAsTheyAreAndOnlyLineBreaksAreMarked)
     }
 }
 
-// Files of earlier versions hold texts exactly as typed: a backslash is only a backslash.
-TEST(IniFile, TextsOfEarlierFilesReadAsTheyStand)
-{
-    const TIniFile ini("[Common]\r\n"
-                       "Path=D:\\new\\r\\x41\r\n"
-                       "Escaped=a\\\\b\\n\r\n"
-                       "Lone=\xFF\xFFx\xFF\r\n"
-                       "Euro=\x80\xA1\xA1\r\n");
-    EXPECT_EQ(ini.ReadString("Common", "Path", ""), "D:\\new\\r\\x41");
-    EXPECT_EQ(ini.ReadString("Common", "Escaped", ""), "a\\\\b\\n");
-    EXPECT_EQ(ini.ReadString("Common", "Lone", ""), "\xFFx\xFF");
-    EXPECT_EQ(ini.ReadString("Common", "Euro", ""), "\x80\xA1\xA1");
-}
-
+// Files of earlier versions and other writers hold texts exactly as typed: a backslash is only a
+// backslash, and a byte 0xFF not followed by a mark letter stands for itself.
 TEST(IniFile, ReadsFilesOfOtherWriters)
 {
     const TIniFile ini("[common]\n"
                        "  KEY1 =  spaced value  \r\n"
                        "Key2=\"  kept blanks \"\r\n"
-                       "Path=C:\\temp\\x\r\n"
+                       "Path=D:\\new\\r\\x41\r\n"
+                       "Escaped=a\\\\b\\n\r\n"
+                       "Lone=\xFF\xFFx\xFF\r\n"
+                       "Euro=\x80\xA1\xA1\r\n"
                        "Dup=first\n"
                        "Dup=second\n"
                        "[Other]\n"
                        "Key1=other\n");
     EXPECT_EQ(ini.ReadString("Common", "key1", ""), "spaced value");
     EXPECT_EQ(ini.ReadString("COMMON", "Key2", ""), "  kept blanks ");
-    EXPECT_EQ(ini.ReadString("Common", "Path", ""), "C:\\temp\\x");
+    EXPECT_EQ(ini.ReadString("Common", "Path", ""), "D:\\new\\r\\x41");
+    EXPECT_EQ(ini.ReadString("Common", "Escaped", ""), "a\\\\b\\n");
+    EXPECT_EQ(ini.ReadString("Common", "Lone", ""), "\xFFx\xFF");
+    EXPECT_EQ(ini.ReadString("Common", "Euro", ""), "\x80\xA1\xA1");
     EXPECT_EQ(ini.ReadString("Common", "Dup", ""), "first");
     EXPECT_EQ(ini.ReadString("Other", "Key1", ""), "other");
     EXPECT_EQ(ini.ReadString("Common", "Missing", "fallback"), "fallback");
