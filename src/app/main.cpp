@@ -14,7 +14,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
     InstallChineseQtTexts();
     InstallMessageBoxHandler();
     TQtMainThread mainThread;
