@@ -34,6 +34,14 @@ void Tick(TCheckBox95* box, std::uint8_t flag) { box->setChecked(flag == 1); }
 
 std::uint8_t Flag(const TCheckBox95* box) { return box->isChecked() ? 1 : 0; }
 
+// The edit's number when it is one within Low..High.
+std::optional<double> NumberInRange(const QLineEdit* edit, const char* low, const char* high)
+{
+    const std::optional<TDecimal> number = ReadDecimal(edit->text().trimmed().toStdString());
+    if (!number || !InRange(*number, low, high)) return std::nullopt;
+    return DecimalValue(*number);
+}
+
 template <typename T>
 bool Store(const QLineEdit* edit, const TNumberRow& row, T& field)
 {
@@ -158,6 +166,29 @@ void TFrmSetParam::ShowSpeedDefinition(const TSwitchType& type)
     EdtOpenEndPer->setText(Number(type.iOpenEndPer));
 }
 
+std::vector<TFrmSetParam::TBoxField> TFrmSetParam::TriggerBoxes() const
+{
+    return {{cbLoopVoltage, &TTestParam::iTrigModeVoltage},
+            {cbLoopCurrent, &TTestParam::iTrigModeCurrent},
+            {cbSensorSignal, &TTestParam::iTrigModeSensor},
+            {cbEntryOpenClose, &TTestParam::iTrigModeCloseOpen}};
+}
+
+std::vector<TFrmSetParam::TBoxField> TFrmSetParam::StopAndResultBoxes() const
+{
+    return {{cbTestEndOpenClose, &TTestParam::iTestEndOpenClose},
+            {cbTestEndOpen, &TTestParam::iTestEndOpen},
+            {cbTestEndVoltage, &TTestParam::iTestEndVoltage},
+            {cbSwitchTimeDisplay, &TTestParam::iSwitchTimeDisplay},
+            {cbAllDistanceDisplay, &TTestParam::iAllDistanceDisplay},
+            {cbOpenDistanceDisplay, &TTestParam::iOpenDistanceDisplay},
+            {cbOverDistanceDisplay, &TTestParam::iOverDistanceDisplay},
+            {cbExcessDistanceDisplay, &TTestParam::iExcessDistanceDisplay},
+            {cbReboundDistanceDisplay, &TTestParam::iReboundDistanceDisplay},
+            {cbSpeedDisplay, &TTestParam::iSpeedDisplay},
+            {cbMaxSpeedDisplay, &TTestParam::iMaxSpeedDisplay}};
+}
+
 void TFrmSetParam::LoadFromSettings()
 {
     const TTestParam& p = gTestParam;
@@ -202,10 +233,7 @@ void TFrmSetParam::LoadFromSettings()
     EdtVoltageShow->setText(Number(p.iSourceShow));
     EdtVoltagePercent->setText(Number(p.iVoltagepercent));
 
-    Tick(cbLoopVoltage, p.iTrigModeVoltage);
-    Tick(cbLoopCurrent, p.iTrigModeCurrent);
-    Tick(cbSensorSignal, p.iTrigModeSensor);
-    Tick(cbEntryOpenClose, p.iTrigModeCloseOpen);
+    for (const auto& [box, field] : TriggerBoxes()) Tick(box, p.*field);
     EdtLoopVoltage->setText(Number(p.iTrigVoltage));
     EdtLoopCurrent->setText(Tenths(p.iTrigCurrent));
 
@@ -216,17 +244,7 @@ void TFrmSetParam::LoadFromSettings()
     EdtM1VoltageOffset->setText(Number(p.iM1VoltageOffSet));
     EdtM1TimeOffset->setText(Number(p.iM1TimeOffSet));
 
-    Tick(cbTestEndOpenClose, p.iTestEndOpenClose);
-    Tick(cbTestEndOpen, p.iTestEndOpen);
-    Tick(cbTestEndVoltage, p.iTestEndVoltage);
-    Tick(cbSwitchTimeDisplay, p.iSwitchTimeDisplay);
-    Tick(cbAllDistanceDisplay, p.iAllDistanceDisplay);
-    Tick(cbOpenDistanceDisplay, p.iOpenDistanceDisplay);
-    Tick(cbOverDistanceDisplay, p.iOverDistanceDisplay);
-    Tick(cbExcessDistanceDisplay, p.iExcessDistanceDisplay);
-    Tick(cbReboundDistanceDisplay, p.iReboundDistanceDisplay);
-    Tick(cbSpeedDisplay, p.iSpeedDisplay);
-    Tick(cbMaxSpeedDisplay, p.iMaxSpeedDisplay);
+    for (const auto& [box, field] : StopAndResultBoxes()) Tick(box, p.*field);
     for (int k = 1; k <= kBreakCount; ++k) Tick(BreakBoxes[static_cast<std::size_t>(k - 1)], p.TimeDisplay(k));
 }
 
@@ -298,10 +316,7 @@ bool TFrmSetParam::SaveToSettings()
         !Store(EdtVoltageShow, R::kSourceShow, p.iSourceShow))
         return false;
 
-    p.iTrigModeVoltage = Flag(cbLoopVoltage);
-    p.iTrigModeCurrent = Flag(cbLoopCurrent);
-    p.iTrigModeSensor = Flag(cbSensorSignal);
-    p.iTrigModeCloseOpen = Flag(cbEntryOpenClose);
+    for (const auto& [box, field] : TriggerBoxes()) p.*field = Flag(box);
     if (!Store(EdtLoopVoltage, R::kTrigVoltage, p.iTrigVoltage) || !Store(EdtLoopCurrent, R::kTrigCurrent, p.iTrigCurrent))
         return false;
 
@@ -312,17 +327,7 @@ bool TFrmSetParam::SaveToSettings()
         !Store(EdtM1TimeOffset, R::kM1TimeOffSet, p.iM1TimeOffSet))
         return false;
 
-    p.iTestEndOpenClose = Flag(cbTestEndOpenClose);
-    p.iTestEndOpen = Flag(cbTestEndOpen);
-    p.iTestEndVoltage = Flag(cbTestEndVoltage);
-    p.iSwitchTimeDisplay = Flag(cbSwitchTimeDisplay);
-    p.iAllDistanceDisplay = Flag(cbAllDistanceDisplay);
-    p.iOpenDistanceDisplay = Flag(cbOpenDistanceDisplay);
-    p.iOverDistanceDisplay = Flag(cbOverDistanceDisplay);
-    p.iExcessDistanceDisplay = Flag(cbExcessDistanceDisplay);
-    p.iReboundDistanceDisplay = Flag(cbReboundDistanceDisplay);
-    p.iSpeedDisplay = Flag(cbSpeedDisplay);
-    p.iMaxSpeedDisplay = Flag(cbMaxSpeedDisplay);
+    for (const auto& [box, field] : StopAndResultBoxes()) p.*field = Flag(box);
     for (int k = 1; k <= kBreakCount; ++k) p.TimeDisplay(k) = Flag(BreakBoxes[static_cast<std::size_t>(k - 1)]);
 
     gTestParam = p;
@@ -339,20 +344,19 @@ void TFrmSetParam::BtnTestClick()
 void TFrmSetParam::EdtVoltagePercentChange()
 {
     if (FFocusGuard != 2) return;
-    const std::optional<TDecimal> percent = ReadDecimal(EdtVoltagePercent->text().trimmed().toStdString());
-    if (!percent || !InRange(*percent, "1", "110")) return;
-    const double rated = RBSVoltage0->isChecked() ? 110 : 220;
-    EdtVoltageShow->setText(Number(RoundHalfEven(rated * DecimalValue(*percent) / 100)));
+    if (const std::optional<double> percent = NumberInRange(EdtVoltagePercent, "1", "110"))
+        EdtVoltageShow->setText(Number(RoundHalfEven(RatedVoltage() * *percent / 100)));
 }
 
 void TFrmSetParam::EdtVoltageShowChange()
 {
     if (FFocusGuard != 1) return;
-    const std::optional<TDecimal> volts = ReadDecimal(EdtVoltageShow->text().trimmed().toStdString());
-    if (!volts || !InRange(*volts, "1", "250")) return;
-    const double perPercent = RBSVoltage0->isChecked() ? 1.1 : 2.2;
-    EdtVoltagePercent->setText(Number(RoundHalfEven(DecimalValue(*volts) / perPercent)));
+    // 1 % is 1.1 V of 110 V, 2.2 V of 220 V.
+    if (const std::optional<double> volts = NumberInRange(EdtVoltageShow, "1", "250"))
+        EdtVoltagePercent->setText(Number(RoundHalfEven(*volts / (RatedVoltage() / 100))));
 }
+
+double TFrmSetParam::RatedVoltage() const { return RBSVoltage0->isChecked() ? 110 : 220; }
 
 // Above 6.0 s only A1, B1 and C1 are recorded; a text that is no number counts as not above.
 void TFrmSetParam::EdtM3TestTimeChange()

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "core/TTestParam.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,7 +21,6 @@ class TCheckBox95;
 class TDropDownCombo;
 class TFrmMain;
 class TRadioGroup;
-struct TSwitchType;
 
 class TFrmSetParam : public QDialog {
     Q_OBJECT
@@ -108,10 +110,19 @@ private:
     // The speed-definition controls of page 2, shown from a type and read into one; reading stops at
     // the first refused edit (with its message, moving the focus there when asked).
     void ShowSpeedDefinition(const TSwitchType& type);
+    // The boxes that edit a flag of the record: the trigger boxes of page 5, and the stop boxes of
+    // page 6 with the result boxes of page 7 (the break boxes go by BreakBoxes).
+    struct TBoxField {
+        TCheckBox95* box;
+        std::uint8_t TTestParam::*field;
+    };
+    std::vector<TBoxField> TriggerBoxes() const;
+    std::vector<TBoxField> StopAndResultBoxes() const;
     bool GatherSpeedDefinition(TSwitchType& type, bool focusFailing);
 
     void EdtVoltagePercentChange();
     void EdtVoltageShowChange();
+    double RatedVoltage() const;
     void EdtM3TestTimeChange();
     void RBCloseClick(int tag);
     void cbTestMode0Click();

@@ -75,6 +75,25 @@ QHBoxLayout* WithEdit(QWidget* lead, QLineEdit* edit, const char* unit)
     return row;
 }
 
+struct TRadioDef {
+    QRadioButton* TFrmSetParam::*radio;
+    const char* name;
+    const char* caption;
+};
+
+// A group box of radios one below the other: one choice of the set-up.
+QGroupBox* RadioColumn(TFrmSetParam& form, QWidget* page, const char* caption, std::initializer_list<TRadioDef> radios)
+{
+    QGroupBox* group = NewGroup(page, caption);
+    auto* layout = new QVBoxLayout(group);
+    for (const TRadioDef& def : radios) {
+        form.*def.radio = NewRadio(group, def.name, def.caption);
+        layout->addWidget(form.*def.radio);
+    }
+    layout->addStretch(1);
+    return group;
+}
+
 QGridLayout* NewGrid(QWidget* parent)
 {
     auto* grid = new QGridLayout(parent);
@@ -161,23 +180,14 @@ QWidget* TFrmSetParam::CreateTestModePage()
     timeRow->addStretch(1);
     layout->addLayout(timeRow, 0, 0, 1, 2);
 
-    QGroupBox* touch = NewGroup(page, "触头类型");
-    auto* touchLayout = new QVBoxLayout(touch);
-    RBTouchType0 = NewRadio(touch, "RBTouchType0", "金属触头  25V");
-    RBTouchType1 = NewRadio(touch, "RBTouchType1", "合闸电阻");
-    RBTouchType2 = NewRadio(touch, "RBTouchType2", "石墨触头  10A");
-    for (QRadioButton* radio : {RBTouchType0, RBTouchType1, RBTouchType2}) touchLayout->addWidget(radio);
-    touchLayout->addStretch(1);
-    layout->addWidget(touch, 1, 0);
-
-    QGroupBox* voltage = NewGroup(page, "合闸电阻测试电压");
-    auto* voltageLayout = new QVBoxLayout(voltage);
-    RBhz1 = NewRadio(voltage, "RBhz1", "25V");
-    RBHz2 = NewRadio(voltage, "RBHz2", "50V");
-    voltageLayout->addWidget(RBhz1);
-    voltageLayout->addWidget(RBHz2);
-    voltageLayout->addStretch(1);
-    layout->addWidget(voltage, 1, 1);
+    layout->addWidget(RadioColumn(*this, page, "触头类型",
+                                  {{&TFrmSetParam::RBTouchType0, "RBTouchType0", "金属触头  25V"},
+                                   {&TFrmSetParam::RBTouchType1, "RBTouchType1", "合闸电阻"},
+                                   {&TFrmSetParam::RBTouchType2, "RBTouchType2", "石墨触头  10A"}}),
+                      1, 0);
+    layout->addWidget(RadioColumn(*this, page, "合闸电阻测试电压",
+                                  {{&TFrmSetParam::RBhz1, "RBhz1", "25V"}, {&TFrmSetParam::RBHz2, "RBHz2", "50V"}}),
+                      1, 1);
 
     QGroupBox* limits = NewGroup(page, "电阻范围");
     QGridLayout* grid = NewGrid(limits);
@@ -369,23 +379,15 @@ QWidget* TFrmSetParam::CreateSourcePage()
     page->setObjectName(QStringLiteral("TSOpenCtrl"));
     auto* layout = new QGridLayout(page);
 
-    QGroupBox* source = NewGroup(page, "操作电源");
-    auto* sourceLayout = new QVBoxLayout(source);
-    RBSourceMode0 = NewRadio(source, "RBSourceMode0", "内电源主控");
-    RBSourceMode1 = NewRadio(source, "RBSourceMode1", "外电源主控");
-    RBSourceMode2 = NewRadio(source, "RBSourceMode2", "外同步采样");
-    for (QRadioButton* radio : {RBSourceMode0, RBSourceMode1, RBSourceMode2}) sourceLayout->addWidget(radio);
-    sourceLayout->addStretch(1);
-    layout->addWidget(source, 0, 0);
-
-    QGroupBox* rated = NewGroup(page, "额定电压");
-    auto* ratedLayout = new QVBoxLayout(rated);
-    RBSVoltage0 = NewRadio(rated, "RBSVoltage0", "110V");
-    RBSVoltage1 = NewRadio(rated, "RBSVoltage1", "220V");
-    ratedLayout->addWidget(RBSVoltage0);
-    ratedLayout->addWidget(RBSVoltage1);
-    ratedLayout->addStretch(1);
-    layout->addWidget(rated, 0, 1);
+    layout->addWidget(RadioColumn(*this, page, "操作电源",
+                                  {{&TFrmSetParam::RBSourceMode0, "RBSourceMode0", "内电源主控"},
+                                   {&TFrmSetParam::RBSourceMode1, "RBSourceMode1", "外电源主控"},
+                                   {&TFrmSetParam::RBSourceMode2, "RBSourceMode2", "外同步采样"}}),
+                      0, 0);
+    layout->addWidget(RadioColumn(*this, page, "额定电压",
+                                  {{&TFrmSetParam::RBSVoltage0, "RBSVoltage0", "110V"},
+                                   {&TFrmSetParam::RBSVoltage1, "RBSVoltage1", "220V"}}),
+                      0, 1);
 
     QGroupBox* voltage = NewGroup(page, "操作电压");
     QGridLayout* grid = NewGrid(voltage);
@@ -432,14 +434,10 @@ QWidget* TFrmSetParam::CreateActVoltagePage()
     cbTestMode0 = NewBox(page, "cbTestMode0", "低电压动作");
     layout->addWidget(cbTestMode0, 0, 0, 1, 2);
 
-    QGroupBox* mode = NewGroup(page, "升压方式");
-    auto* modeLayout = new QVBoxLayout(mode);
-    RBM1AutoMode0 = NewRadio(mode, "RBM1AutoMode0", "人工");
-    RBM1AutoMode1 = NewRadio(mode, "RBM1AutoMode1", "自动");
-    modeLayout->addWidget(RBM1AutoMode0);
-    modeLayout->addWidget(RBM1AutoMode1);
-    modeLayout->addStretch(1);
-    layout->addWidget(mode, 1, 0);
+    layout->addWidget(RadioColumn(*this, page, "升压方式",
+                                  {{&TFrmSetParam::RBM1AutoMode0, "RBM1AutoMode0", "人工"},
+                                   {&TFrmSetParam::RBM1AutoMode1, "RBM1AutoMode1", "自动"}}),
+                      1, 0);
 
     QGroupBox* steps = NewGroup(page, "升压设置");
     QGridLayout* grid = NewGrid(steps);

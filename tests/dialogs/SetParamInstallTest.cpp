@@ -32,25 +32,15 @@ void WhenSetUpDialogShows(std::function<void(TFrmSetParam&)> act)
 
 }  // namespace
 
+// Each test in its own program folder; the port failure at start goes to the recorder.
 class SetParamInstallTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TUiTestFolder> folder;
-    std::unique_ptr<TMessageRecorder> recorder;
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<TUiTestFolder>();
-        recorder = std::make_unique<TMessageRecorder>();
-    }
-    void cleanup()
-    {
-        recorder.reset();
-        folder.reset();
-    }
-
     void pageCommandsOpenTheirPage()
     {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
         TFrmMain frm;
         QAction* const pages[] = {frm.ActUserInfo,   frm.ActTestMode, frm.ActVoltageMode, frm.ActCloseOpen,
                                   frm.ActSourceCtrl, frm.ActTrigCtrl, frm.ActVoltage,     frm.ActParamDisplay};
@@ -69,12 +59,13 @@ private slots:
             QCOMPARE(shown, page);
             QCOMPARE(caption, QStringLiteral("测试设置 - 新建试验"));
         }
-        recorder->Clear();  // the port failure at start
     }
 
     // OK stores the set-up for the main window; Cancel keeps it.
     void okStoresCancelKeeps()
     {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
         TFrmMain frm;
         InstallSetParamDialog(frm);
         frm.show();
@@ -98,6 +89,8 @@ private slots:
     // A new test starts from the saved settings on page 0, named as a new test.
     void newTestOpensPageZero()
     {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
         TFrmMain frm;
         InstallSetParamDialog(frm);
         frm.show();
@@ -122,6 +115,8 @@ private slots:
     // Another window (the test-control dialog) opens it on a page over itself and goes on when it closes.
     void otherWindowsOpenItThroughTheMainWindow()
     {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
         TFrmMain frm;
         InstallSetParamDialog(frm);
         frm.show();
