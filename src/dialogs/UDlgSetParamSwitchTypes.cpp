@@ -51,7 +51,6 @@ void TFrmSetParam::cbSpeedFileChange()
     const std::string file = SwitchTypeFile(folder, name);
     TSwitchType type;
     if (!IsFile(file) || !ReadSwitchFile(file, type)) return;
-    type.strSpeedFile = ToRecordText(QString::fromStdString(name));
     ShowSpeedDefinition(type);
 }
 
