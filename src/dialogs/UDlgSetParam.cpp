@@ -19,9 +19,9 @@
 #include "addbtn95.h"
 #include "analysis/Arithmetic.h"
 #include "core/UDataCenter.h"
-#include "platform/SoftKeyboard.h"
 #include "ui/UMain.h"
 #include "ui/URecordTexts.h"
+#include "ui/USoftKeyboardEdits.h"
 
 namespace {
 
@@ -116,19 +116,15 @@ void TFrmSetParam::ConnectHandlers()
 // main window's keyboard button says.
 void TFrmSetParam::WatchClicks()
 {
-    QList<QWidget*> watched;
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) watched << edit;
-    watched << MemoRemark->viewport() << cbSpeedFile;
-    for (QWidget* widget : watched) {
-        widget->setProperty("softKeyboard", true);
-        widget->installEventFilter(this);
-    }
+    std::vector<QWidget*> watched;
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) watched.push_back(edit);
+    watched.push_back(MemoRemark->viewport());
+    watched.push_back(cbSpeedFile);
+    FollowSoftKeyboard(watched, this);
 }
 
 bool TFrmSetParam::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->property("softKeyboard").toBool())
-        SetSoftKeyboard(gSoftKeyboard == 1, this);
     if (event->type() == QEvent::FocusIn) LinkedEditEnter(watched);
     if (event->type() == QEvent::FocusOut && (watched == EdtVoltageShow || watched == EdtVoltagePercent || watched == EdtIniV))
         FFocusGuard = 0;
