@@ -3,6 +3,7 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
+#include "dialogs/UDlgSetParam.h"
 #include "reports/UReportActions.h"
 #include "ui/ULock.h"
 #include "ui/UMain.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
         window = &frmMain;
         InstallLock(frmMain);
         InstallPrintReport(frmMain);
+        InstallSetParamDialog(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {
