@@ -3,7 +3,10 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
+#include "dialogs/UDlgSetParam.h"
 #include "dialogs/UTestRun.h"
+#include "reports/UReportActions.h"
+#include "ui/ULock.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
@@ -13,7 +16,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
     InstallChineseQtTexts();
     InstallMessageBoxHandler();
     TQtMainThread mainThread;
@@ -34,6 +36,9 @@ int main(int argc, char* argv[])
     {
         TFrmMain frmMain;
         window = &frmMain;
+        InstallLock(frmMain);
+        InstallPrintReport(frmMain);
+        InstallSetParamDialog(frmMain);
         InstallTestRun(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.

@@ -496,7 +496,8 @@ void TFrmTest::EditDblClick(QLineEdit* edit)
     else if (edit == EdtM1TimeOffset) page = kind == 1 ? 6 : kind == 2 ? -1 : 2;
     else if (edit == EdtCloseOpenCtrl) page = 3;
     else if (edit == EdtSourceCtrl) page = 4;
-    if (page < 0 || !FFrm.ShowSetUpDialog(page)) return;
+    if (page < 0) return;
+    FFrm.ShowSetUpDialog(page);
     ShowSettings();
     SendParamFrame();
 }

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,14 +22,14 @@
 
 #include "UAbout.h"
 #include "UChartPanel.h"
+#include "UCursorReadOut.h"
 #include "UHexPage.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
 #include "UWindowPlacement.h"
 #include "analysis/ResultDisplay.h"
-#include "core/Password.h"
 #include "core/ProgramFolder.h"
-#include "core/RecentFiles.h"
+#include "core/ProgramState.h"
 #include "core/Settings.h"
 #include "core/UDataCenter.h"
 #include "link/SerialComm.h"
@@ -58,9 +57,6 @@ bool IsGuarded(TMainCommand command)
     return command == TMainCommand::Led || command == TMainCommand::VoltageCheck || command == TMainCommand::Comm ||
            command == TMainCommand::PrintAdjust;
 }
-
-// The scrambled password is taken back as a zero-ended text.
-std::string UpToFirstZero(const std::string& text) { return text.substr(0, text.find('\0')); }
 
 QString DefaultChooseFile(QWidget* parent, const TFileDialogSpec& spec)
 {
@@ -102,7 +98,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     CreatePages();
     FStatusPanel = new TStatusPanel(this);
-    statusBar()->addWidget(FStatusPanel);
+    new TStatusHints(this, FStatusPanel);
     CreateComm();
     FormCreate();
 }
@@ -281,8 +277,10 @@ void TFrmMain::CreatePages()
     FTable->setObjectName(QStringLiteral("pDataTable"));
     FTable->BindModel(&FResults);
     FNanBook->installEventFilter(this);
-    for (const std::string& name : FTable->Names()) {
-        QWidget* edit = name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name));
+    std::vector<QWidget*> typed = {FChart->ReadOut->EdtT1, FChart->ReadOut->EdtT2};
+    for (const std::string& name : FTable->Names())
+        typed.push_back(name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name)));
+    for (QWidget* edit : typed) {
         edit->setProperty("softKeyboard", true);
         edit->installEventFilter(this);
     }
@@ -294,15 +292,8 @@ void TFrmMain::CreatePages()
 
 void TFrmMain::FormCreate()
 {
-    std::string password;
-    RegStringValue(kPasswordKey, kPasswordValue, password, false);
-    if (password.empty()) {
-        password = kDefaultPassword;
-    } else {
-        DecodePassword(password, static_cast<int>(password.size()));
-        password = UpToFirstZero(password);
-    }
-    gPassword = password;
+    RemoveStaleTemporariesAtStart();
+    LoadLockPassword();
     gFormShown = 0;
     LoadSettings();
     LoadRecentFiles();
@@ -324,12 +315,7 @@ void TFrmMain::FormCreate()
 void TFrmMain::FormDestroy()
 {
     Comm1->StopComm();
-    SaveSettings();
-    SaveRecentFiles();
-    std::string password = gPassword;
-    EncodePassword(password, static_cast<int>(password.size()));
-    password = UpToFirstZero(password);
-    RegStringValue(kPasswordKey, kPasswordValue, password, true);
+    SaveProgramState();
     for (TByteBuffer* buffer : {&gVoltData, &gCurrData, &gTravelData, &gRecordData, &gChanState, &gSwitchReply,
                                 &gTouchReply})
         TByteBuffer().swap(*buffer);
@@ -386,11 +372,9 @@ void TFrmMain::InstallSetUpDialog(std::function<void(int page)> showPage)
     RefreshCommandActions();
 }
 
-bool TFrmMain::ShowSetUpDialog(int page)
+void TFrmMain::ShowSetUpDialog(int page)
 {
-    if (!FSetUpDialog) return false;
-    FSetUpDialog(page);
-    return true;
+    if (FSetUpDialog) FSetUpDialog(page);
 }
 
 void TFrmMain::InstallLoginCheck(std::function<bool()> checkLogin)
@@ -513,6 +497,7 @@ void TFrmMain::ActCalculateExecute()
 void TFrmMain::ArrangeResultColumns()
 {
     FTable->ArrangeResultColumns(gTestParam);
+    FChart->ReadOut->ArrangeResistanceUnits(gTestParam.iTouchType);
     for (int k = 1; k <= kBreakCount; ++k) FChart->gChanSB[k]->setEnabled(gTestParam.TimeDisplay(k) == 1);
 }
 
@@ -537,6 +522,7 @@ void TFrmMain::ClearTestData()
     gCurrData.clear();
     gTravelData.clear();
     for (int k = 1; k <= kBreakCount; ++k) gChanData[k].clear();
+    FChart->ReadOut->Clear();
     gCursorPlaced = 0;
     FChart->ClearChart();
 }
