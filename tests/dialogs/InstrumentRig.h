@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "InstrumentSession.h"
-#include "UiFixture.h"
+#include "ui/UiFixture.h"
 #include "core/RecordFields.h"
 #include "dialogs/UTestRun.h"
 #include "ui/UMain.h"
