@@ -379,7 +379,11 @@ private slots:
 
     void mechanicalLifeRunStopped()
     {
-        TInstrumentRig rig(Runs(), [](TTestParam& p) {
+        // The stop goes out well before the next notice: a notice and the stop's reply in one chunk
+        // would leave only the notice.
+        TSessionOptions options = Runs();
+        options.instrument.progressInterval = std::chrono::milliseconds(2000);
+        TInstrumentRig rig(options, [](TTestParam& p) {
             p.iTestMode = 2;
             p.iSourceMode = 1;
         });
