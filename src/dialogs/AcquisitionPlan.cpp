@@ -49,7 +49,10 @@ std::string ChannelErrorWord(int channel)
     case 2: return "行程、";
     default: {
         const int breakIndex = channel - kFirstBreakChannel;
-        return std::string(1, kPhaseLetters[breakIndex / 4]) + std::to_string(breakIndex % 4 + 1) + "、";
+        std::string word;
+        word += kPhaseLetters[breakIndex / 4];
+        word += static_cast<char>('1' + breakIndex % 4);
+        return word + "、";
     }
     }
 }
