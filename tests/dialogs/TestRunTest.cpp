@@ -289,11 +289,15 @@ private slots:
         options.holds = {{'J', 1000}};
         TInstrumentRig rig(options);
         TDialogDriver driver;
+        bool modal = false;  // nothing else can be done in the program while the curves come
         PressTestWhenReady(driver);
+        driver.When([] { return Progress() && gRxState == rsTravel && gRxCount >= 1000; },
+                    [&] { modal = QApplication::activeModalWidget() == Progress(); });
         CancelDuring(driver, [] { return gRxState == rsTravel && gRxCount >= 1000; });
         rig.Frm().ActTest->trigger();
 
         QVERIFY(driver.Finished());
+        QVERIFY(modal);
         QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(gVoltData.size(), std::size_t(5004));
         QCOMPARE(gCurrData.size(), std::size_t(5004));
