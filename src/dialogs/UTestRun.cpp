@@ -135,18 +135,7 @@ bool TTestRun::AcquireTestData()
 
     ArmReply(rsTestDone);
     gTestDone = 0;
-    for (int r = 1;; ++r) {
-        if (StepProgress(0, r)) {
-            CloseProgress();
-            SendEndCommand();
-            return AbandonAcquisition();
-        }
-        if (gWaitReply == 0) break;
-        if (LineDown()) {
-            CloseProgress();
-            return AbandonAcquisition();
-        }
-    }
+    if (!AwaitReply(0)) return AbandonAcquisition();
 
     const std::vector<TChannelRequest> requests = AcquisitionRequests(gTestParam);
     for (const TChannelRequest& request : requests) {
@@ -161,18 +150,7 @@ bool TTestRun::AcquireTestData()
             return AbandonAcquisition();
         }
         ArmReply(static_cast<std::uint8_t>(i));
-        for (int r = 1;; ++r) {
-            if (StepProgress(i + 1, r)) {
-                CloseProgress();
-                SendEndCommand();
-                return AbandonAcquisition();
-            }
-            if (gWaitReply == 0) break;
-            if (LineDown()) {
-                CloseProgress();
-                return AbandonAcquisition();
-            }
-        }
+        if (!AwaitReply(i + 1)) return AbandonAcquisition();
         if (FullStep(i + 1)) {  // the curve is in: the instrument waits for no end command
             CloseProgress();
             return AbandonAcquisition();
@@ -185,6 +163,22 @@ bool TTestRun::AcquireTestData()
     gCursorIndex = 0;
     ShowAcquiredData(requests);
     return true;
+}
+
+bool TTestRun::AwaitReply(int count)
+{
+    for (int r = 1;; ++r) {
+        if (StepProgress(count, r)) {
+            CloseProgress();
+            SendEndCommand();
+            return false;
+        }
+        if (gWaitReply == 0) return true;
+        if (LineDown()) {
+            CloseProgress();
+            return false;
+        }
+    }
 }
 
 void TTestRun::ShowAcquiredData(const std::vector<TChannelRequest>& requests)

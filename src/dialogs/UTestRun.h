@@ -33,6 +33,9 @@ private:
     bool SetAsideTestInMemory();
     void RunTest();
     bool CheckBreakStates();
+    // Waits without a limit for the armed reply; Cancel sends the end command, a line that went down
+    // ends the wait as it is. False (and the progress window closed) unless the reply came.
+    bool AwaitReply(int count);
     void ShowAcquiredData(const std::vector<TChannelRequest>& requests);
     bool AbandonAcquisition();
     void SendEndCommand();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "InstrumentSession.h"
 #include "ui/UiFixture.h"
@@ -39,6 +40,14 @@ public:
 
     TFrmMain& Frm() { return *FFrm; }
     TInstrumentSession& Instrument() { return *FInstrument; }
+
+    // The frames the instrument has taken so far, and the last of them (empty when none).
+    std::vector<TByteBuffer> FramesTaken() const { return FInstrument->Snapshot().Frames(); }
+    TByteBuffer LastFrameTaken() const
+    {
+        const std::vector<TByteBuffer> frames = FramesTaken();
+        return frames.empty() ? TByteBuffer() : frames.back();
+    }
 
 private:
     std::unique_ptr<TInstrumentSession> FInstrument;

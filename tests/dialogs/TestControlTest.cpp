@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "DialogDriver.h"
+#include "DialogTestCase.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
 #include "core/GbkText.h"
@@ -19,16 +20,8 @@
 #include "link/Frames.h"
 #include "link/SerialComm.h"
 #include "platform/Messages.h"
-#include "ui/UQtMainThread.h"
 
 namespace {
-
-std::vector<TByteBuffer> FramesTaken(TInstrumentRig& rig) { return rig.Instrument().Snapshot().Frames(); }
-TByteBuffer LastFrameTaken(TInstrumentRig& rig)
-{
-    const std::vector<TByteBuffer> frames = FramesTaken(rig);
-    return frames.empty() ? TByteBuffer() : frames.back();
-}
 
 // The set-up as the test run sends it before the dialog opens.
 void SendSetUp(TInstrumentRig& rig)
@@ -37,6 +30,24 @@ void SendSetUp(TInstrumentRig& rig)
     BuildParamFrame(frame);
     QVERIFY(rig.Frm().Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size())));
     QTRY_COMPARE(rig.Instrument().Snapshot().Frames().size(), std::size_t{1});
+}
+
+// The dialog as the test run shows it, the set-up sent before.
+std::unique_ptr<TFrmTest> ShownDialog(TInstrumentRig& rig)
+{
+    SendSetUp(rig);
+    auto dialog = std::make_unique<TFrmTest>(rig.Frm());
+    dialog->ShowSettings();
+    dialog->show();
+    return dialog;
+}
+
+// The instrument's source on, and the countdown run out.
+void SwitchSourceOn(TFrmTest& dialog)
+{
+    dialog.BtnStartClick();
+    dialog.TimerTestTimer();
+    dialog.TimerTestTimer();
 }
 
 QColor LampCentre(ThhALed* led)
@@ -64,26 +75,9 @@ TByteBuffer BreakStateReply(std::initializer_list<int> closed)
 
 }  // namespace
 
-class TestControlTest : public QObject {
+class TestControlTest : public TDialogTestCase {
     Q_OBJECT
-    TQtMainThread mainThread;
-    std::unique_ptr<TUiTestFolder> folder;
-    std::unique_ptr<TMessageRecorder> recorder;
-
 private slots:
-    void initTestCase() { SetMainThread(&mainThread); }
-    void cleanupTestCase() { SetMainThread(nullptr); }
-    void init()
-    {
-        folder = std::make_unique<TUiTestFolder>();
-        recorder = std::make_unique<TMessageRecorder>();
-    }
-    void cleanup()
-    {
-        recorder.reset();
-        folder.reset();
-    }
-
     void showsTheSettingsOfEachKind_data()
     {
         QTest::addColumn<int>("kind");
@@ -275,10 +269,10 @@ private slots:
         QCOMPARE(int(gTestParam.iOperateMode), operationAfter);
         if (operationAfter != operation) {
             QCOMPARE(dialog.EdtCloseOpenCtrl->text(), operationAfter == 1 ? QStringLiteral("分闸") : QStringLiteral("合闸"));
-            QTRY_COMPARE(LastFrameTaken(rig).size(), std::size_t{74});  // the changed set-up, at once
-            QCOMPARE(int(LastFrameTaken(rig)[59]), operationAfter);
+            QTRY_COMPARE(rig.LastFrameTaken().size(), std::size_t{74});  // the changed set-up, at once
+            QCOMPARE(int(rig.LastFrameTaken()[59]), operationAfter);
         } else {
-            QVERIFY(FramesTaken(rig).empty());
+            QVERIFY(rig.FramesTaken().empty());
         }
     }
 
@@ -298,7 +292,7 @@ private slots:
         QVERIFY(dialog.Image1->isHidden());
         QCOMPARE(dialog.BtnStart->text(), QStringLiteral("关闭"));
         QCOMPARE(int(dialog.SourceOff()), 0);
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x1E, 0x01, 0x01, 0x20}));
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x01, 0x20}));
         dialog.TimerTestTimer();
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试(1)"));
         QVERIFY(!dialog.isEnabled());
@@ -311,7 +305,7 @@ private slots:
         dialog.BtnTest->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x60, 0x00, 0x60}));
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x60, 0x00, 0x60}));
         QVERIFY(recorder->Messages().empty());
     }
 
@@ -320,16 +314,14 @@ private slots:
         TInstrumentRig rig({}, [](TTestParam& p) { p.iSourceMode = 1; });
         TFrmTest dialog(rig.Frm());
         dialog.ShowSettings();
-        dialog.BtnStartClick();
-        dialog.TimerTestTimer();
-        dialog.TimerTestTimer();
+        SwitchSourceOn(dialog);
         dialog.BtnStartClick();
         QCOMPARE(dialog.BtnStart->text(), QStringLiteral("开启"));
         QCOMPARE(int(dialog.SourceOff()), 1);
         QVERIFY(!dialog.BtnTest->isEnabled());
         QVERIFY(!dialog.Image1->isHidden());
         QVERIFY(dialog.Image2->isHidden());
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
         QVERIFY(!rig.Instrument().Snapshot().SourceOn());
     }
 
@@ -355,10 +347,8 @@ private slots:
             p.iTestMode = 2;
             p.iM2TestNum = 3;
         });
-        SendSetUp(rig);
-        TFrmTest dialog(rig.Frm());
-        dialog.ShowSettings();
-        dialog.show();
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
         QCOMPARE(int(dialog.Running()), 1);
@@ -372,9 +362,9 @@ private slots:
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试"));
         QCOMPARE(dialog.BtnStart->text(), QStringLiteral("开启"));
         QVERIFY(!dialog.Timer1->isActive());
-        QCOMPARE(FramesTaken(rig).back(), (TByteBuffer{0x60, 0x00, 0x60}));
+        QCOMPARE(rig.FramesTaken().back(), (TByteBuffer{0x60, 0x00, 0x60}));
         dialog.reject();
-        QCOMPARE(FramesTaken(rig).back(), (TByteBuffer{0x60, 0x00, 0x60}));  // nothing to stop
+        QCOMPARE(rig.FramesTaken().back(), (TByteBuffer{0x60, 0x00, 0x60}));  // nothing to stop
     }
 
     void mechanicalLifeRunStopped()
@@ -387,19 +377,15 @@ private slots:
             p.iTestMode = 2;
             p.iSourceMode = 1;
         });
-        SendSetUp(rig);
-        TFrmTest dialog(rig.Frm());
-        dialog.ShowSettings();
-        dialog.show();
-        dialog.BtnStartClick();
-        dialog.TimerTestTimer();
-        dialog.TimerTestTimer();
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        SwitchSourceOn(dialog);
         dialog.BtnTest->click();
         QTRY_COMPARE_WITH_TIMEOUT(dialog.EdtM1TimeOffset->text(), QStringLiteral("1 次"), 10000);
         dialog.BtnTest->click();  // "终止"
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试"));
         QCOMPARE(int(dialog.Running()), 0);
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x52, 0x00, 0x52}));
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x52, 0x00, 0x52}));
         QCOMPARE(dialog.BtnStart->text(), QStringLiteral("关闭"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.BtnStart->text(), QStringLiteral("开启"), 10000);  // 'S': stopped
         QVERIFY(!dialog.Image1->isHidden());
@@ -409,16 +395,14 @@ private slots:
     void closingDuringALifeRunStopsIt()
     {
         TInstrumentRig rig(Runs(), [](TTestParam& p) { p.iTestMode = 2; });
-        SendSetUp(rig);
-        TFrmTest dialog(rig.Frm());
-        dialog.ShowSettings();
-        dialog.show();
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QCOMPARE(int(dialog.Running()), 1);
         dialog.reject();
         QVERIFY(!dialog.Timer1->isActive());
         QCOMPARE(int(dialog.Running()), 0);
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x52, 0x00, 0x52}));
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x52, 0x00, 0x52}));
         QVERIFY(recorder->Messages().empty());
     }
 
@@ -432,14 +416,10 @@ private slots:
             p.iSVoltage = 1;  // 110 V: the breaker answers from 71 V
             p.iSourceMode = 1;
         });
-        SendSetUp(rig);
-        TFrmTest dialog(rig.Frm());
-        dialog.ShowSettings();
-        dialog.show();
-        dialog.BtnStartClick();
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        SwitchSourceOn(dialog);
         QCOMPARE(dialog.EdtSourceCtrl->text(), QStringLiteral("60 V"));
-        dialog.TimerTestTimer();
-        dialog.TimerTestTimer();
         dialog.BtnTest->click();
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
         QTRY_VERIFY_WITH_TIMEOUT(dialog.EdtSourceCtrl->text() != QStringLiteral("60 V") || dialog.Running() == 0, 10000);
@@ -465,8 +445,8 @@ private slots:
         QCOMPARE(int(dialog.Running()), 0);
         QVERIFY(!dialog.Timer1->isActive());
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试"));
-        QTRY_COMPARE(FramesTaken(rig).size(), std::size_t{2});
-        QCOMPARE(FramesTaken(rig), (std::vector<TByteBuffer>{{0x60, 0x00, 0x60}, {0x60, 0x00, 0x60}}));
+        QTRY_COMPARE(rig.FramesTaken().size(), std::size_t{2});
+        QCOMPARE(rig.FramesTaken(), (std::vector<TByteBuffer>{{0x60, 0x00, 0x60}, {0x60, 0x00, 0x60}}));
         QVERIFY(dialog.isVisible());
     }
 
@@ -488,7 +468,7 @@ private slots:
         QVERIFY(driver.Finished());
         QCOMPARE(gChanState.size(), std::size_t{4});
         QVERIFY(!dialog.StatesKnown());
-        QCOMPARE(FramesTaken(cut).back(), (TByteBuffer{0x70, 0x00, 0x70}));
+        QCOMPARE(cut.FramesTaken().back(), (TByteBuffer{0x70, 0x00, 0x70}));
     }
 
     void refreshWithASoundReply()
@@ -509,10 +489,8 @@ private slots:
         TSessionOptions options = Runs();
         options.faults = {{TFault::TKind::HangUp, 'P', 0}};
         TInstrumentRig rig(options, [](TTestParam& p) { p.iTestMode = 2; });
-        SendSetUp(rig);
-        TFrmTest dialog(rig.Frm());
-        dialog.ShowSettings();
-        dialog.show();
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.Frm().PortOpen(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(int(dialog.Running()), 0, 10000);
@@ -557,13 +535,13 @@ private slots:
         QTest::mouseDClick(target, Qt::LeftButton);
         if (page < 0) {
             QVERIFY(opened.empty());
-            QVERIFY(FramesTaken(rig).empty());
+            QVERIFY(rig.FramesTaken().empty());
             return;
         }
         QCOMPARE(opened, std::vector<int>{page});
         if (kind != 2) QCOMPARE(dialog.EdtCloseOpenCtrl->text(), QStringLiteral("分合"));
-        QTRY_COMPARE(LastFrameTaken(rig).size(), std::size_t{74});
-        QCOMPARE(int(LastFrameTaken(rig)[59]), 3);
+        QTRY_COMPARE(rig.LastFrameTaken().size(), std::size_t{74});
+        QCOMPARE(int(rig.LastFrameTaken()[59]), 3);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DialogDriver.h"
+#include "DialogTestCase.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
 #include "analysis/SampleAccess.h"
@@ -21,7 +22,6 @@
 #include "platform/Messages.h"
 #include "ui/UHexPage.h"
 #include "ui/UProcess.h"
-#include "ui/UQtMainThread.h"
 #include "ui/UStatusPanel.h"
 
 namespace {
@@ -36,21 +36,30 @@ void PressTestWhenReady(TDialogDriver& driver)
                 [] { TestDialog()->BtnTest->click(); });
 }
 
-// Cancel in the progress window once the wait of the given receive state is under way.
+// Cancel in the progress window once When holds during a wait.
 void CancelDuring(TDialogDriver& driver, std::function<bool()> when)
 {
     driver.When([when] { return Progress() && when(); }, [] { Progress()->BtnCancel->click(); });
 }
 
-TByteBuffer Bytes(const auto& bytes) { return TByteBuffer(bytes.begin(), bytes.end()); }
-
-// The frames the instrument has taken so far.
-std::vector<TByteBuffer> FramesTaken(TInstrumentRig& rig) { return rig.Instrument().Snapshot().Frames(); }
-TByteBuffer LastFrameTaken(TInstrumentRig& rig)
+// A run cancelled in the progress window once When holds (the instrument holding a reply meanwhile).
+void RunAndCancel(TInstrumentRig& rig, std::function<bool()> when)
 {
-    const std::vector<TByteBuffer> frames = FramesTaken(rig);
-    return frames.empty() ? TByteBuffer() : frames.back();
+    TDialogDriver driver;
+    PressTestWhenReady(driver);
+    CancelDuring(driver, std::move(when));
+    rig.Frm().ActTest->trigger();
+    QVERIFY(driver.Finished());
 }
+
+TSessionOptions Holding(std::uint8_t code, std::size_t offset)
+{
+    TSessionOptions options;
+    options.holds = {{code, offset}};
+    return options;
+}
+
+TByteBuffer Bytes(const auto& bytes) { return TByteBuffer(bytes.begin(), bytes.end()); }
 
 std::string HexByte(std::uint8_t byte)
 {
@@ -60,12 +69,8 @@ std::string HexByte(std::uint8_t byte)
 
 }  // namespace
 
-class TestRunTest : public QObject {
+class TestRunTest : public TDialogTestCase {
     Q_OBJECT
-    TQtMainThread mainThread;
-    std::unique_ptr<TUiTestFolder> folder;
-    std::unique_ptr<TMessageRecorder> recorder;
-
     // Saves the test through the main window and opens it again; the results must not change.
     void CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
     {
@@ -82,19 +87,6 @@ class TestRunTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { SetMainThread(&mainThread); }
-    void cleanupTestCase() { SetMainThread(nullptr); }
-    void init()
-    {
-        folder = std::make_unique<TUiTestFolder>();
-        recorder = std::make_unique<TMessageRecorder>();
-    }
-    void cleanup()
-    {
-        recorder.reset();
-        folder.reset();
-    }
-
     void halfSecondRunWithTheSourceCountdown()
     {
         TInstrumentRig rig({}, [](TTestParam& p) { p.iSourceMode = 1; });
@@ -241,9 +233,7 @@ private slots:
 
     void cancelDuringTheBreakStateWaitStillOpensTheDialog()
     {
-        TSessionOptions options;
-        options.holds = {{0x71, 0}};
-        TInstrumentRig rig(options);
+        TInstrumentRig rig(Holding(0x71, 0));
         TDialogDriver driver;
         bool unknownShown = false;
         CancelDuring(driver, [] { return gRxState == rsBreakState && gWaitReply == 1; });
@@ -257,23 +247,17 @@ private slots:
         QVERIFY(driver.Finished());
         QVERIFY(unknownShown);
         QCOMPARE(int(gWaitReply), 0);
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));  // the source off
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));  // the source off
         QVERIFY(rig.Frm().ActTest->isEnabled());
         QVERIFY(recorder->Messages().empty());
     }
 
     void cancelWhileWaitingForTheEndOfTheTest()
     {
-        TSessionOptions options;
-        options.holds = {{'i', 0}};
-        TInstrumentRig rig(options);
-        TDialogDriver driver;
-        PressTestWhenReady(driver);
-        CancelDuring(driver, [] { return gRxState == rsTestDone; });
-        rig.Frm().ActTest->trigger();
+        TInstrumentRig rig(Holding('i', 0));
+        RunAndCancel(rig, [] { return gRxState == rsTestDone; });
 
-        QVERIFY(driver.Finished());
-        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x93, 0x00, 0x93}));
+        QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(int(gRxState), int(rsEndAck));
         QCOMPARE(int(gWaitReply), 0);  // the instrument acknowledged
         QCOMPARE(int(gDataValid), 0);
@@ -285,20 +269,16 @@ private slots:
 
     void cancelDuringAChannelKeepsWhatCame()
     {
-        TSessionOptions options;
-        options.holds = {{'J', 1000}};
-        TInstrumentRig rig(options);
-        TDialogDriver driver;
+        TInstrumentRig rig(Holding('J', 1000));
         bool modal = false;  // nothing else can be done in the program while the curves come
-        PressTestWhenReady(driver);
-        driver.When([] { return Progress() && gRxState == rsTravel && gRxCount >= 1000; },
-                    [&] { modal = QApplication::activeModalWidget() == Progress(); });
-        CancelDuring(driver, [] { return gRxState == rsTravel && gRxCount >= 1000; });
-        rig.Frm().ActTest->trigger();
+        RunAndCancel(rig, [&] {
+            const bool now = gRxState == rsTravel && gRxCount >= 1000;
+            if (now) modal = QApplication::activeModalWidget() == Progress();
+            return now;
+        });
 
-        QVERIFY(driver.Finished());
         QVERIFY(modal);
-        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x93, 0x00, 0x93}));
+        QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(gVoltData.size(), std::size_t(5004));
         QCOMPARE(gCurrData.size(), std::size_t(5004));
         QCOMPARE(gTravelData.size(), std::size_t(1000));
@@ -310,16 +290,10 @@ private slots:
     void cancelAfterTheLastChannelSendsNoEndCommand()
     {
         TInstrumentRig rig;
-        TDialogDriver driver;
-        PressTestWhenReady(driver);
         // The bar is full only in the one step after a reply is complete; C1 (channel 11) is the last.
-        CancelDuring(driver, [] {
-            return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000;
-        });
-        rig.Frm().ActTest->trigger();
+        RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; });
 
-        QVERIFY(driver.Finished());
-        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x44, 0x01, 0x08, 0x4D}));  // C1's request, no end command
+        QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x44, 0x01, 0x08, 0x4D}));  // C1's request, no end command
         QCOMPARE(gChanData[9].size(), std::size_t(5005));
         QCOMPARE(int(gDataValid), 0);
         QVERIFY(rig.Frm().HexPage()->CountLabel(0)->text().isEmpty());
@@ -333,16 +307,14 @@ private slots:
         rig.Frm().ActTest->trigger();
 
         QVERIFY(driver.Finished());
-        QTRY_COMPARE(LastFrameTaken(rig), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
         QVERIFY(rig.Frm().ActTest->isEnabled());
         QCOMPARE(int(gDataValid), 0);
     }
 
     void abandonedRunLeavesNoSavedTestMixedWithNewCurves()
     {
-        TSessionOptions options;
-        options.holds = {{'J', 0}};
-        TInstrumentRig rig(options);
+        TInstrumentRig rig(Holding('J', 0));
         TFrmMain& frm = rig.Frm();
         const QString path = folder->Path() + QStringLiteral("earlier.ruv");
         MakeCloseTest(5);
@@ -390,7 +362,7 @@ private slots:
         QVERIFY(recorder->Messages().empty());
         QVERIFY(Progress() == nullptr);
         QVERIFY(rig.Frm().ActTest->isEnabled());
-        QCOMPARE(LastFrameTaken(rig), (TByteBuffer{0x70, 0x00, 0x70}));
+        QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x70, 0x00, 0x70}));
     }
 
     void hangUpDuringTheChannelFetch()
@@ -479,7 +451,7 @@ private slots:
         QCOMPARE(int(gDataValid), 1);
         QCOMPARE(int(gDataSaved), 0);
         QCOMPARE(gVoltData.size(), std::size_t(5004));
-        QVERIFY(FramesTaken(rig).empty());  // nothing was sent
+        QVERIFY(rig.FramesTaken().empty());  // nothing was sent
         QVERIFY(frm.ActTest->isEnabled());
     }
 };
