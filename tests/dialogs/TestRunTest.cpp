@@ -36,6 +36,16 @@ void PressTestWhenReady(TDialogDriver& driver)
                 [] { TestDialog()->BtnTest->click(); });
 }
 
+// Notes that the test-control dialog opened, and cancels it.
+void CancelTestDialog(TDialogDriver& driver, bool& shown)
+{
+    driver.When([] { return TestDialog() != nullptr; },
+                [&shown] {
+                    shown = true;
+                    TestDialog()->BtnCancel->click();
+                });
+}
+
 // Cancel in the progress window once When holds during a wait.
 void CancelDuring(TDialogDriver& driver, std::function<bool()> when)
 {
@@ -303,10 +313,11 @@ private slots:
     {
         TInstrumentRig rig;
         TDialogDriver driver;
-        driver.When([] { return TestDialog() != nullptr; }, [] { TestDialog()->BtnCancel->click(); });
+        bool dialogShown = false;
+        CancelTestDialog(driver, dialogShown);
         rig.Frm().ActTest->trigger();
 
-        QVERIFY(driver.Finished());
+        QVERIFY(dialogShown);
         QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
         QVERIFY(rig.Frm().ActTest->isEnabled());
         QCOMPARE(int(gDataValid), 0);
@@ -352,10 +363,7 @@ private slots:
         TDialogDriver driver;
         bool dialogShown = false;
         driver.When([] { return gRxState == rsBreakState && gWaitReply == 1 && Progress(); }, [&] { clock.Start(); });
-        driver.When([] { return TestDialog() != nullptr; }, [&] {
-            dialogShown = true;
-            TestDialog()->BtnCancel->click();
-        });
+        CancelTestDialog(driver, dialogShown);
         rig.Frm().ActTest->trigger();
 
         QVERIFY(!dialogShown);
@@ -394,10 +402,7 @@ private slots:
         TInstrumentRig rig(options);
         TDialogDriver driver;
         bool dialogShown = false;
-        driver.When([] { return TestDialog() != nullptr; }, [&] {
-            dialogShown = true;
-            TestDialog()->BtnCancel->click();
-        });
+        CancelTestDialog(driver, dialogShown);
         rig.Frm().ActTest->trigger();
 
         QVERIFY(!dialogShown);
