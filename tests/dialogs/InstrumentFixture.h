@@ -49,8 +49,9 @@ public:
 };
 
 // Runs Action once, from the event loop, as soon as Condition holds: lets a test act while a dialog
-// waits in its own loop (a press of Cancel while a reply is held, say).
-inline void WhenTrue(std::function<bool()> condition, std::function<void()> action)
+// waits in its own loop (a press of Cancel while a reply is held, say). The watch may be deleted
+// before it fired.
+inline QTimer* WhenTrue(std::function<bool()> condition, std::function<void()> action)
 {
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(2);
@@ -61,6 +62,7 @@ inline void WhenTrue(std::function<bool()> condition, std::function<void()> acti
         action();
     });
     timer->start();
+    return timer;
 }
 
 // Waits with the event loop running until Condition holds; the limit only keeps a broken link from
@@ -77,8 +79,8 @@ inline bool WaitUntil(const std::function<bool()>& condition, int limitMs = 6000
 
 // The modal dialog of type T the next action opens, handed to Act once it is up.
 template <class T>
-void WhenDialogOpens(std::function<void(T&)> act)
+QTimer* WhenDialogOpens(std::function<void(T&)> act)
 {
-    WhenTrue([] { return qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr; },
+    return WhenTrue([] { return qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr; },
              [act = std::move(act)] { act(*qobject_cast<T*>(QApplication::activeModalWidget())); });
 }
