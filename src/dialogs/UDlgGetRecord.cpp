@@ -123,7 +123,8 @@ TFrmGetRecordData::TFrmGetRecordData(TFrmMain& main, QWidget* parent) : QDialog(
     layout->setSpacing(16);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // follows the rows shown
+    setMinimumWidth(300);
 }
 
 void TFrmGetRecordData::SetMode(int mode)
@@ -139,7 +140,6 @@ void TFrmGetRecordData::SetMode(int mode)
         cbSpeedFile->setVisible(true);
     }
     if (mode == DeleteMode) setWindowTitle(QStringLiteral("删除开关型号"));
-    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
 bool TFrmGetRecordData::CheckRecordNo()
