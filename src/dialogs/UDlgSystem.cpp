@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr std::size_t kContrastReplySize = 6;
-constexpr std::size_t kTouchReplySize = 7;
-
 QLineEdit* NewEdit(const char* name, const char* text, QWidget* parent)
 {
     auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
@@ -104,6 +101,11 @@ TFrmSystem::TFrmSystem(TFrmMain& main, QWidget* parent) : QDialog(parent), FMain
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    FContrastRead = {cmdGetContrast, rsContrast, &gSwitchReply, 6, {EdtLedUseData, EdtMinData, EdtMaxData}, Timer1,
+                     "发送读液晶对比度参数命令失败！"};
+    FTouchRead = {cmdGetTouchCalib, rsTouchCalib, &gTouchReply, 7, {EdtSX, EdtEx, EdtSy, EdtEy}, Timer2,
+                  "发送读触摸屏参数命令失败！"};
+
     // The soft keyboard follows the keyboard button for every edit.
     connect(EdtLedUseData, &QLineEdit::textChanged, this, [this] { SetSoftKeyboard(gSoftKeyboard == 1, EdtLedUseData); });
     for (QLineEdit* edit : {EdtMinData, EdtMaxData, EdtSX, EdtEx, EdtSy, EdtEy}) edit->installEventFilter(this);
@@ -153,46 +155,31 @@ void TFrmSystem::BtnChuSetClick()
     Send(CommandFrame(cmdSetTouchCalib, {v[0], v[1], v[2], v[3]}), "触摸屏参数设置失败！");
 }
 
-void TFrmSystem::BtnLedReadClick()
+void TFrmSystem::BtnLedReadClick() { StartRead(FContrastRead); }
+
+void TFrmSystem::BtnChuReadClick() { StartRead(FTouchRead); }
+
+void TFrmSystem::Timer1Timer() { Poll(FContrastRead); }
+
+void TFrmSystem::Timer2Timer() { Poll(FTouchRead); }
+
+void TFrmSystem::StartRead(const TRead& read)
 {
-    const TByteBuffer frame = CommandFrame(cmdGetContrast);
+    const TByteBuffer frame = CommandFrame(static_cast<TCommand>(read.command));
     if (!FMain.Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size()))) {
-        ShowMessage("发送读液晶对比度参数命令失败！", kMsgCaption, TMsgIcon::Error);
+        ShowMessage(read.failure, kMsgCaption, TMsgIcon::Error);
         return;
     }
-    gSwitchReply.clear();
-    ArmReceiveState(rsContrast);
-    Timer1->start();
+    read.reply->clear();
+    ArmReceiveState(read.state);
+    read.poll->start();
 }
 
-void TFrmSystem::BtnChuReadClick()
+void TFrmSystem::Poll(const TRead& read)
 {
-    const TByteBuffer frame = CommandFrame(cmdGetTouchCalib);
-    if (!FMain.Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size()))) {
-        ShowMessage("发送读触摸屏参数命令失败！", kMsgCaption, TMsgIcon::Error);
-        return;
-    }
-    gTouchReply.clear();
-    ArmReceiveState(rsTouchCalib);
-    Timer2->start();
-}
-
-void TFrmSystem::Timer1Timer()
-{
-    if (gSwitchReply.size() >= kContrastReplySize) {
-        QLineEdit* edits[] = {EdtLedUseData, EdtMinData, EdtMaxData};
-        for (std::size_t i = 0; i < 3; ++i) edits[i]->setText(QString::number(gSwitchReply[2 + i]));
+    if (read.reply->size() >= read.replySize) {
+        for (std::size_t i = 0; i < read.edits.size(); ++i) read.edits[i]->setText(QString::number((*read.reply)[2 + i]));
     } else if (FMain.PortOpen()) {  // a line gone down will bring no reply
-        Timer1->start();
-    }
-}
-
-void TFrmSystem::Timer2Timer()
-{
-    if (gTouchReply.size() >= kTouchReplySize) {
-        QLineEdit* edits[] = {EdtSX, EdtEx, EdtSy, EdtEy};
-        for (std::size_t i = 0; i < 4; ++i) edits[i]->setText(QString::number(gTouchReply[2 + i]));
-    } else if (FMain.PortOpen()) {
-        Timer2->start();
+        read.poll->start();
     }
 }

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <vector>
+
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -44,6 +47,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A read of the instrument's values: its command, the reply's state, buffer and size, the edits
+    // that show its bytes 2, 3 ..., the timer that polls for it, and the message when it cannot be sent.
+    struct TRead {
+        std::uint8_t command = 0;
+        std::uint8_t state = 0;
+        std::vector<std::uint8_t>* reply = nullptr;
+        std::size_t replySize = 0;
+        std::vector<QLineEdit*> edits;
+        QTimer* poll = nullptr;
+        const char* failure = "";
+    };
+    void StartRead(const TRead& read);
+    void Poll(const TRead& read);
+
     struct TByteEdit {
         QLineEdit* edit;
         const char* name;
@@ -53,4 +70,6 @@ private:
     void Send(const std::vector<std::uint8_t>& frame, const char* failure);
 
     TFrmMain& FMain;
+    TRead FContrastRead;
+    TRead FTouchRead;
 };
