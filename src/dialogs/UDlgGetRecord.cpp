@@ -187,14 +187,13 @@ void TFrmGetRecordData::reject()
     if (FProcess) FProcess->BtnCancel->click();
 }
 
-TFrmProcess* TFrmGetRecordData::OpenProcess(const QString& tip, int countMax, int progressMax)
+void TFrmGetRecordData::OpenProcess(const QString& tip, int countMax, int progressMax)
 {
     FProcess = new TFrmProcess(this);  // a child of the modal dialog, so that its Cancel can be pressed
     if (!tip.isEmpty()) FProcess->SetTip(tip);
     FProcess->SetCountRange(1, countMax);
     FProcess->SetProgressRange(1, progressMax);
     FProcess->show();
-    return FProcess;
 }
 
 void TFrmGetRecordData::CloseProcess()
@@ -210,7 +209,7 @@ bool TFrmGetRecordData::Write(const std::uint8_t* bytes, std::size_t length)
 
 void TFrmGetRecordData::ReadRecord()
 {
-    TFrmProcess* process = OpenProcess(QString(), 4, kRecordSteps);
+    OpenProcess(QString(), 4, kRecordSteps);
     std::string errors;
     std::string name;
     for (std::uint8_t part = 0; part <= 3; ++part) {
@@ -222,7 +221,7 @@ void TFrmGetRecordData::ReadRecord()
         }
         ArmReceiveState(static_cast<std::uint8_t>(rsRecordHeader + part));
         // Cancel, the time limit and a line gone down all end here without a word; what came stays.
-        if (WaitForReply(FMain, *process, part + 1, kRecordSteps) != TWaitEnd::Arrived) {
+        if (!FProcess || WaitForReply(FMain, *FProcess, part + 1, kRecordSteps) != TWaitEnd::Arrived) {
             CloseProcess();
             return;
         }
@@ -261,7 +260,7 @@ void TFrmGetRecordData::ReadRecord()
 
 void TFrmGetRecordData::UploadSwitchType()
 {
-    TFrmProcess* process = OpenProcess(QStringLiteral("正在读取开关型号，请稍候..."), 2, kSlotSteps);
+    OpenProcess(QStringLiteral("正在读取开关型号，请稍候..."), 2, kSlotSteps);
     const TByteBuffer command = CommandFrame(cmdReadSwitchSlot, {static_cast<std::uint8_t>(gRecordNo - 1)});
     if (!Write(command.data(), command.size())) {
         CloseProcess();
@@ -269,7 +268,7 @@ void TFrmGetRecordData::UploadSwitchType()
         return;
     }
     ArmReceiveState(rsSwitchSlot);
-    const TWaitEnd end = WaitForReply(FMain, *process, 1, kSlotSteps);
+    const TWaitEnd end = FProcess ? WaitForReply(FMain, *FProcess, 1, kSlotSteps) : TWaitEnd::Cancelled;
     CloseProcess();
     if (end != TWaitEnd::Arrived) return;
     TSwitchType type;

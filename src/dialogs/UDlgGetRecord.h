@@ -59,7 +59,7 @@ public slots:
 private:
     void cbSpeedFileDropDown();
     void cbSpeedFileChange();
-    TFrmProcess* OpenProcess(const QString& tip, int countMax, int progressMax);
+    void OpenProcess(const QString& tip, int countMax, int progressMax);
     void CloseProcess();
     bool Write(const std::uint8_t* bytes, std::size_t length);
 
