@@ -3,6 +3,7 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
+#include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
@@ -14,6 +15,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
     QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
+    // --port DEVICE: this run talks to DEVICE (the stand-in instrument, say); Ruv.ini keeps its port.
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype port = arguments.indexOf(QStringLiteral("--port"));
+    if (port > 0 && port + 1 < arguments.size()) SetSessionPort(arguments[port + 1].toStdString());
     InstallChineseQtTexts();
     InstallMessageBoxHandler();
     TQtMainThread mainThread;
