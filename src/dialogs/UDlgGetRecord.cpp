@@ -124,7 +124,7 @@ TFrmGetRecordData::TFrmGetRecordData(TFrmMain& main, QWidget* parent) : QDialog(
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // follows the rows shown
-    setMinimumWidth(300);
+    grid->setColumnMinimumWidth(1, 170);
 }
 
 void TFrmGetRecordData::SetMode(int mode)

@@ -62,6 +62,9 @@ TFrmVoltageCheck::TFrmVoltageCheck(TFrmMain& main, QWidget* parent) : QDialog(pa
     Image1 = new QLabel(this);
     Image1->setFixedSize(48, 48);
     Image1->setPixmap(ImageList1[0]);
+    QSizePolicy keepPlace = Image1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);  // the tip stays where it is when the picture comes
+    Image1->setSizePolicy(keepPlace);
     Image1->setVisible(false);
     lblTip = new QLabel(kIdleTip, this);
     BtnOk = new QPushButton(QStringLiteral("校准"), this);
