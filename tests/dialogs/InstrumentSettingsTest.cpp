@@ -175,12 +175,12 @@ private slots:
         QVERIFY(!dialog.BtnOk->isEnabled());
         QCOMPARE(dialog.lblTip->text(), QStringLiteral("正在进行电压校准，请稍候..."));
         QVERIFY(dialog.Image1->isVisibleTo(&dialog));
-        // The picture turns while the result is held back.
+        // The picture turns, one step a tick, while the result is held back.
         std::vector<int> frames{dialog.Frame()};
-        QVERIFY(WaitUntil([&] {
-            if (frames.back() != dialog.Frame()) frames.push_back(dialog.Frame());
-            return frames.size() >= 6;
-        }));
+        const QMetaObject::Connection ticks =
+            connect(dialog.Timer1, &QTimer::timeout, this, [&] { frames.push_back(dialog.Frame()); });
+        QVERIFY(WaitUntil([&] { return frames.size() >= 6; }));
+        disconnect(ticks);
         for (std::size_t i = 1; i < frames.size(); ++i) QCOMPARE(frames[i], frames[i - 1] % 4 + 1);
         QVERIFY(bench.recorder.Messages().empty());
 

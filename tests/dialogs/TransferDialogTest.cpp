@@ -205,6 +205,29 @@ private slots:
         QCOMPARE(SavedRecords().size(), 4);
     }
 
+    // A record that is all edges: no samples at all and a name that is only a path separator.
+    void aRecordWithoutSamplesIsSavedSafely()
+    {
+        TInstrumentBench bench;
+        bench.sim->Change([](TInstrument& instrument) {
+            sim::TStoredRecord& record = instrument.Record(4);
+            record.name = "/";
+            record.values["iM3TestTime"] = 0;
+            record.curves = {};
+        });
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.EdtRecord->setText(QStringLiteral("4"));
+        dialog.BtnTestClick();
+        QCOMPARE(SavedRecords(), QStringList{QStringLiteral("-.ruv")});
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"测试记录已保存为“-.ruv”！"});
+        ResetSharedState();
+        QVERIFY(LoadTestFile((TestFolder() + QStringLiteral("/-.ruv")).toStdString()));
+        QCOMPARE(gTestParam.iM3TestTime, std::uint8_t{0});
+        QCOMPARE(gCurrData, (TByteBuffer{0, 0, 'L', 'L'}));
+        QCOMPARE(gTravelData, (TByteBuffer{0, 0, 'N', 'N'}));
+        QCOMPARE(gChanData[12].size(), std::size_t{5});
+    }
+
     void aPartWithABadSumIsSavedAndNamed()
     {
         TSessionOptions options;
