@@ -241,7 +241,7 @@ void TFrmGetRecordData::ReadRecord()
         TByteBuffer& b = *part.buffer;
         if (b.size() > 2) b[0] = b[1] = 0;
         if (!SumMatches(b)) errors += part.word;
-        // Samples 0 and 1 (bytes 3, 4; byte 2 is the code) take the values of samples 3 and 4.
+        // Bytes 2..4 take bytes 5..7: samples 0 and 1 repeat samples 3 and 4, the code's place sample 2.
         if (part.repairFirstSamples && b.size() >= 8) std::copy(b.begin() + 5, b.begin() + 8, b.begin() + 2);
     }
 
