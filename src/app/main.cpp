@@ -5,6 +5,8 @@
 #include "CloseOnSignal.h"
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
+#include "reports/UReportActions.h"
+#include "ui/ULock.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
@@ -39,6 +41,8 @@ int main(int argc, char* argv[])
     {
         TFrmMain frmMain;
         window = &frmMain;
+        InstallLock(frmMain);
+        InstallPrintReport(frmMain);
         InstallInstrumentDialogs(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
