@@ -16,7 +16,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
     // --port DEVICE: this run talks to DEVICE (the stand-in instrument, say); Ruv.ini keeps its port.
     const QStringList arguments = QApplication::arguments();
     const qsizetype port = arguments.indexOf(QStringLiteral("--port"));

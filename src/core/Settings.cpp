@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kSection = "Common";
 
-std::string SettingsFile() { return ProgramFolder() + "Ruv.ini"; }
-
 std::int32_t ReadInteger(const TIniFile& ini, const char* key, std::int32_t fallback)
 {
     std::string text;
@@ -47,10 +45,12 @@ std::string& FilePort()  // the port Ruv.ini names, while a session port stands 
 
 }  // namespace
 
+std::string SettingsFilePath() { return ProgramFolder() + "Ruv.ini"; }
+
 void LoadSettings()
 {
     std::string text;
-    const TIniFile ini(ReadWholeFile(SettingsFile(), text) ? text : std::string{});
+    const TIniFile ini(ReadWholeFile(SettingsFilePath(), text) ? text : std::string{});
 
     gCommPort = ini.ReadString(kSection, "Comm", "COM3");
     FilePort() = gCommPort;
@@ -73,7 +73,7 @@ void LoadSettings()
 
 bool SaveSettings()
 {
-    const std::string file = SettingsFile();
+    const std::string file = SettingsFilePath();
     std::string text;
     // A file that exists but cannot be read would lose its other sections: leave it alone.
     if (!ReadWholeFile(file, text) && errno != ENOENT) return false;

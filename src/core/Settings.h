@@ -8,6 +8,9 @@
 // whole number takes its default. Never fails.
 void LoadSettings();
 
+// The settings file: Ruv.ini in the program's folder.
+std::string SettingsFilePath();
+
 // Writes the same globals and fields back, keeping everything else the file holds. False when the
 // file could not be written; the earlier file is then untouched.
 bool SaveSettings();
