@@ -5,6 +5,7 @@
 #include "CloseOnSignal.h"
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
+#include "dialogs/UDlgSetParam.h"
 #include "reports/UReportActions.h"
 #include "ui/ULock.h"
 #include "ui/UMain.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         window = &frmMain;
         InstallLock(frmMain);
         InstallPrintReport(frmMain);
+        InstallSetParamDialog(frmMain);
         InstallInstrumentDialogs(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
