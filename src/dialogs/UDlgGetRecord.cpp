@@ -10,9 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <functional>
-
 #include "RecordFileName.h"
+#include "UDropDownCombo.h"
 #include "ReplyWait.h"
 #include "UUpDown.h"
 #include "analysis/SampleAccess.h"
@@ -35,18 +34,6 @@ namespace {
 constexpr int kRecordSteps = 30000;  // about 300 s a part
 constexpr int kSlotSteps = 12000;    // about 120 s
 constexpr int kSlotQueryMs = 1000;   // a download's look at the slot
-
-// A combo that lists afresh each time its list drops down.
-class TDropDownCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> OnDropDown;
-    void showPopup() override
-    {
-        if (OnDropDown) OnDropDown();
-        QComboBox::showPopup();
-    }
-};
 
 // The frame's sum against its last byte, through gCalcSum and gRecvSum as every transfer checks it.
 bool SumMatches(const TByteBuffer& frame)
@@ -78,8 +65,8 @@ TFrmGetRecordData::TFrmGetRecordData(TFrmMain& main, QWidget* parent) : QDialog(
     gRecordNo = 1;
 
     lblCurrentSwitch = new QLabel(QStringLiteral("开关型号："), this);
-    auto* combo = new TDropDownCombo(this);
-    combo->OnDropDown = [this] { cbSpeedFileDropDown(); };
+    auto* combo = new TDropDownCombo(this);  // lists the library afresh each time it drops down
+    connect(combo, &TDropDownCombo::DropDown, this, [this] { cbSpeedFileDropDown(); });
     cbSpeedFile = combo;
     cbSpeedFile->setObjectName(QStringLiteral("cbSpeedFile"));
     cbSpeedFile->setEditable(true);

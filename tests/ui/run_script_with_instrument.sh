@@ -5,36 +5,9 @@
 # stand-in in a folder of their own.
 set -euo pipefail
 run=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/run_script_helpers.sh"
 cp "$2" "$work/tavsystem"
 cp "$3" "$work/tav-instrument-sim"
-runner=
-cleanup() {
-  if [ -n "$runner" ]; then
-    kill -TERM "$runner" 2>/dev/null || true
-    wait "$runner" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
-
-# Waits up to two minutes for a condition; only a guard against a hang.
-wait_for() {
-  for _ in $(seq 1200); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "gave up waiting for: $1"
-}
-
-# The process running the copy Name from the work folder.
-pid_of() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$work/$1" ] && { echo "${p#/proc/}"; return 0; }
-  done
-  return 1
-}
 
 export XDG_CONFIG_HOME=$work/config
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
