@@ -439,7 +439,8 @@ void TFrmMain::ActUpTestRecordExecute()
 {
     auto it = FCommands.find(TMainCommand::UpTestRecord);
     if (it == FCommands.end()) return;
-    NewTest();  // the test in memory goes without asking; the settings last saved, named as a new test
+    AskSaveCurrentData();  // a test not yet in a file is offered a save before it goes
+    NewTest();  // the settings last saved, named as a new test
     ArrangeResultColumns();
     UpdateFileActions();
     UpdateCaption();

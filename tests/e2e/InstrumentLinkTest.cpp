@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "InstrumentSession.h"
+#include "core/RecordFields.h"
 #include "core/UDataCenter.h"
 #include "link/CommSettings.h"
 #include "link/DelayMs.h"
@@ -164,13 +165,16 @@ TEST_F(InstrumentLinkTest, FetchesEveryChannelOfATestAndTheSumsHold)
     }
 }
 
+// Each record the instrument keeps arrives whole: the parameters it lays out in part 0 (by its own
+// table) land in the fields of the same names, the contact runs expand to its channels, and the sample
+// parts stand where a live frame has them.
 TEST_F(InstrumentLinkTest, FilesStoredRecordsThroughTheirFourParts)
 {
     Open();
-    for (int record : {1, 4, 6, 7}) {
+    for (int record = 1; record <= 7; ++record) {
         SCOPED_TRACE("record " + std::to_string(record));
         const TInstrument instrument = sim->Snapshot();
-        const TStoredRecord& stored = instrument.Record(record);
+        const sim::TStoredRecord& stored = instrument.Record(record);
         gCurrData.clear();
         gVoltData.clear();
         gTravelData.clear();
@@ -183,16 +187,20 @@ TEST_F(InstrumentLinkTest, FilesStoredRecordsThroughTheirFourParts)
                 DecodeInstrumentRecord(name);
             }
         }
-        const std::size_t n = stored.param.iM3TestTime * 1000u;
         EXPECT_EQ(name, stored.name);
-        EXPECT_EQ(gTestParam.iM3TestTime, stored.param.iM3TestTime);
-        EXPECT_EQ(gTestParam.iOperateMode, stored.param.iOperateMode);
-        EXPECT_EQ(gTestParam.iTouchType, stored.param.iTouchType);
-        EXPECT_EQ(gTestParam.iOpenCloseDelay, stored.param.iOpenCloseDelay);
+        for (const sim::TParameterSlot& slot : sim::RecordParameterSlots()) {
+            const auto field = std::find_if(RecordFields().begin(), RecordFields().end(),
+                                            [&](const TRecordField& f) { return std::string(f.name) == slot.field; });
+            ASSERT_NE(field, RecordFields().end()) << slot.field;
+            EXPECT_EQ(FieldNumber(gTestParam, *field), stored.Value(slot.field)) << slot.field;
+        }
+        const std::size_t n = stored.Value("iM3TestTime") * 1000u;
         for (std::size_t k = 1; k <= 12; ++k) {
             const TByteBuffer& channel = gChanData[k];
             ASSERT_EQ(channel.size(), n + 5) << k;
+            // N samples, and the last run holding on into the buffer's extra last index.
             EXPECT_TRUE(std::equal(channel.begin() + 4, channel.end() - 1, stored.curves.contacts[k - 1].begin())) << k;
+            EXPECT_EQ(channel.back(), stored.curves.contacts[k - 1].back()) << k;
         }
         for (TByteBuffer* part : {&gCurrData, &gVoltData, &gTravelData}) {
             ASSERT_GT(part->size(), 2u);
@@ -207,7 +215,9 @@ TEST_F(InstrumentLinkTest, FilesStoredRecordsThroughTheirFourParts)
 
 TEST_F(InstrumentLinkTest, ShortConversationsOfTheDialogs)
 {
-    Open();
+    TSessionOptions options;
+    options.instrument.calibrationTime = 0ms;
+    Open(options);
     ASSERT_TRUE(Converse(CommandFrame(cmdGetTouchCalib), rsTouchCalib));
     EXPECT_EQ(gTouchReply.size(), 7u);
     ASSERT_TRUE(Send(CommandFrame(cmdSetContrast, {60, 20, 90})));
@@ -244,27 +254,32 @@ TEST_F(InstrumentLinkTest, ShortConversationsOfTheDialogs)
     EXPECT_EQ(sim->Stats().bytesSkipped, 0u);
 }
 
-// Endurance and low-voltage runs: every notice is taken, in order, until the run's last one. Each
-// notice is held until the one before it has been taken, so no two can share a chunk however slowly
-// the machine runs (notices that do share one are the instrument's and the line's business).
+// Endurance and low-voltage runs: every notice is taken, in order, until the run's last one, and a
+// stop is answered with the run's stop code. Each notice is held until the one before it has been
+// taken, so no two can share a chunk however slowly the machine runs (notices that do share one are
+// the instrument's and the line's business).
 TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
 {
     using TNotice = std::pair<std::int32_t, std::int32_t>;  // code, value
     struct Case {
+        const char* what;
         std::uint8_t testMode;
         std::uint8_t state;
+        bool stopAtOnce;  // the stop command right after the start, before the first notice falls due
         std::vector<TNotice> notices;
     };
     const std::vector<Case> cases = {
-        {2, rsLifeProgress, {{'P', 1}, {'P', 2}, {'P', 3}, {'S', 4}}},
+        {"life run to its end", 2, rsLifeProgress, false, {{'P', 1}, {'P', 2}, {'P', 3}, {'Q', 4}}},
         // From 60 V in 5 V steps; the breaker answers at 71 V.
-        {1, rsLowVoltProgress, {{'b', 60}, {'b', 65}, {'b', 70}, {'c', 75}, {'d', 75}}},
+        {"low-voltage run to its end", 1, rsLowVoltProgress, false, {{'c', 60}, {'c', 65}, {'c', 70}, {'d', 75}}},
+        {"life run stopped", 2, rsLifeProgress, true, {{'S', 0}}},
+        {"low-voltage run stopped", 1, rsLowVoltProgress, true, {{'b', 0}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("test mode " + std::to_string(c.testMode));
+        SCOPED_TRACE(c.what);
         TSessionOptions options;
-        options.instrument.progressInterval = 20ms;
-        for (std::uint8_t code : {'P', 'S', 'b', 'c', 'd'}) options.holds.push_back({code, 0});
+        options.instrument.progressInterval = c.stopAtOnce ? 60s : 20ms;
+        for (std::uint8_t code : {'P', 'Q', 'S', 'b', 'c', 'd'}) options.holds.push_back({code, 0});
         Open(options);
         std::vector<TNotice> taken;
         comm.OnReceiveData = [&](TComm&, const std::uint8_t* buffer, std::uint16_t length) {
@@ -272,6 +287,7 @@ TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
             taken.emplace_back(gProgressCode, gProgressValue);
         };
         gTestParam.iTestMode = c.testMode;
+        gTestParam.iM1AutoMode = 1;
         gTestParam.iM2TestNum = 4;
         gTestParam.iIniVoltage = 60;
         gTestParam.iM1VoltageOffSet = 5;
@@ -281,6 +297,9 @@ TEST_F(InstrumentLinkTest, ProgressNoticesOfARunAreTakenUntilItsEnd)
         BuildParamFrame(frame);
         ASSERT_TRUE(Send(frame));
         ASSERT_TRUE(Send(CommandFrame(cmdStartTest)));
+        if (c.stopAtOnce) {
+            ASSERT_TRUE(Send(CommandFrame(c.testMode == 2 ? cmdStopLifeRun : cmdStopLowVoltRun)));
+        }
         ArmReceiveState(c.state);
         for (std::size_t i = 0; i < c.notices.size(); ++i) {
             sim->Release();

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "BreakerModel.h"
+#include "CharacterCode.h"
 #include "Instrument.h"
+#include "RecordLayout.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 
@@ -138,4 +140,54 @@ TEST(StandInInstrument, SplitAndNoisyInputStillYieldsEveryGoodFrame)
     EXPECT_EQ(replies[0][0], 0x71);
     EXPECT_EQ(replies[1][0], 0x1D);
     EXPECT_EQ(instrument.Stats().badChecksums, 1u);
+}
+
+TEST(StandInInstrument, NamesInItsOwnCharacterCode)
+{
+    EXPECT_EQ(sim::EncodeName("AB12-3"), (sim::TNameCodes{1, 2, 27, 28, 50, 29, 46, 46, 46, 46, 46, 46}));
+    EXPECT_EQ(sim::EncodeName("z0*#& ,/()"), (sim::TNameCodes{26, 36, 41, 42, 43, 44, 45, 49, 51, 52, 46, 46}));
+    EXPECT_EQ(sim::EncodeName("型号x.y_"), (sim::TNameCodes{24, 25, 46, 46, 46, 46, 46, 46, 46, 46, 46, 46}));
+    EXPECT_EQ(sim::DecodeName({1, 2, 27, 28, 50, 29, 46, 37, 0, 53, 255, 36}), "ab12-30");
+}
+
+TEST(StandInInstrument, LaysOutPartZeroByItsOwnTable)
+{
+    std::array<std::vector<std::uint8_t>, 12> contacts;
+    contacts[0] = {0, 0, 200, 200, 200};
+    const TSimBytes part = sim::BuildRecordHeader("ab", {{"iM3TestTime", 7}, {"iOpenCloseDelay", 9}}, contacts);
+    ASSERT_EQ(part.size(), 3192u);
+    EXPECT_EQ(part[0], 'K');
+    EXPECT_EQ(part[3], 1);
+    EXPECT_EQ(part[5], 2);
+    EXPECT_EQ(part[7], 46);
+    EXPECT_EQ(part[27], 7);
+    EXPECT_EQ(part[117], 9);
+    // A1's runs: (0, 0), (2, 200), closed by a repeat of position 2.
+    EXPECT_EQ(TSimBytes(part.begin() + 119, part.begin() + 131), (TSimBytes{0, 0, 0, 0, 2, 0, 200, 0, 2, 0, 0, 0}));
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i < 3191; ++i) sum = static_cast<std::uint8_t>(sum + part[i]);
+    EXPECT_EQ(part[3191], sum);
+    EXPECT_THROW(sim::BuildRecordHeader("ab", {{"iTestMode", 3}}, contacts), std::invalid_argument);
+}
+
+TEST(StandInInstrument, KeepsSlotsAndCalibratesAfterItsTime)
+{
+    TInstrumentOptions options;
+    options.calibrationTime = std::chrono::milliseconds(1500);
+    options.calibrationFails = true;
+    TInstrument instrument(options);
+    for (int slot = 1; slot <= 40; ++slot)
+        EXPECT_EQ(instrument.Slot(slot).used, slot <= 3 || slot == 40) << slot;
+
+    const auto now = TSimClock::now();
+    const TByteBuffer calibrate = CommandFrame(cmdCalibrateVoltage);
+    EXPECT_TRUE(instrument.Receive(calibrate.data(), calibrate.size(), now).empty());
+    EXPECT_TRUE(instrument.Tick(now + std::chrono::milliseconds(1499)).empty());
+    EXPECT_EQ(instrument.Tick(now + std::chrono::milliseconds(1500)), (std::vector<TSimBytes>{{0x92, 0x00, 0x92}}));
+    EXPECT_FALSE(instrument.NextTick().has_value());
+
+    const TByteBuffer read = CommandFrame(cmdReadSwitchSlot, {4});
+    const TSimBytes free = instrument.Receive(read.data(), read.size(), now).at(0);
+    ASSERT_EQ(free.size(), 27u);
+    EXPECT_EQ(TSimBytes(free.begin(), free.begin() + 5), (TSimBytes{0x17, 0x18, 4, 0, 46}));
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "core/RecordFields.h"
 #include "link/ReceiveStateMachine.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -80,68 +81,132 @@ TEST(ExpandContactRuns, RunLengthEdgeCases)
     EXPECT_EQ(tiny, (TByteBuffer{7, 7, 7}));
 }
 
+// A part 0 laid out by hand from the record's published table: every byte the decoder must not read
+// holds 0xA5, the 46 parameters hold 46 different values, the name has codes with and without a
+// character, and each channel has its own runs.
 class DecodeInstrumentRecordTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override { ResetSharedState(); }
 
-    static Bytes Record(std::uint8_t testTime)
+    struct ParameterByte {
+        std::size_t offset;
+        std::uint8_t value;
+    };
+    static constexpr ParameterByte kParameters[46] = {
+        {27, 3},   {29, 11},  {31, 2},   {33, 201}, {35, 12},  {37, 13},  {39, 14},  {41, 25},  {43, 50},
+        {45, 150}, {47, 1},   {49, 4},   {51, 30},  {53, 5},   {55, 6},   {57, 7},   {59, 8},   {61, 9},
+        {63, 10},  {65, 15},  {67, 16},  {69, 17},  {71, 18},  {73, 19},  {75, 20},  {77, 21},  {79, 22},
+        {81, 23},  {83, 24},  {85, 26},  {87, 27},  {89, 28},  {91, 43},  {93, 31},  {95, 36},  {97, 32},
+        {99, 33},  {101, 72}, {103, 90}, {105, 34}, {107, 35}, {109, 100}, {111, 110}, {113, 37}, {115, 200},
+        {117, 250},
+    };
+    // z n 7 0 - blank ( # ) / filler, and 37, a code without a character.
+    static constexpr std::uint8_t kNameCodes[12] = {26, 14, 33, 36, 50, 44, 51, 42, 52, 49, 46, 37};
+
+    // Channel k closes at sample 100k, bounces open for 3 samples after 5 and settles at 250 - k.
+    static int CloseAt(int k) { return 100 * k; }
+
+    static Bytes Record()
     {
-        Bytes record(kRecordHeaderSize, 0);
+        Bytes record(3192, 0xA5);
         record[0] = 'K';
-        const std::uint8_t name[] = {1, 2, 27, 28, 50, 29, 46, 46, 46, 46, 46, 46};
-        for (std::size_t i = 0; i < 12; ++i) {
-            record[kRecordNameOffset + 2 * i] = name[i];
-            record[kRecordNameOffset + 2 * i - 1] = 0x99;  // the unread first byte of each slot
-        }
-        for (std::size_t i = 0; i < kRecordParamCount; ++i) {
-            record[kRecordParamOffset + 2 * i] = static_cast<std::uint8_t>(200 + i);
-            record[kRecordParamOffset + 2 * i - 1] = 0x77;
-        }
-        record[kRecordParamOffset] = testTime;
+        for (std::size_t i = 0; i < 12; ++i) record[3 + 2 * i] = kNameCodes[i];
+        for (const ParameterByte& p : kParameters) record[p.offset] = p.value;
         for (int k = 1; k <= 12; ++k) {
-            const auto block = Block({{0, 0}, {static_cast<int>(k * 10), 255}, {static_cast<int>(k * 10), 0}});
-            std::copy(block.begin(), block.end(), record.begin() + kContactRunBlockOffset + kContactRunBlockSize * (k - 1));
+            const int at = CloseAt(k);
+            const auto block = Block({{0, 0}, {at, 200}, {at + 5, 10}, {at + 8, static_cast<std::uint8_t>(250 - k)},
+                                      {at + 8, 0x5A}});
+            // Entries after the closing one keep the filler: the list has ended.
+            std::copy(block.begin(), block.begin() + 5 * 4, record.begin() + 119 + 256 * (k - 1));
         }
+        std::uint8_t sum = 0;
+        for (std::size_t i = 0; i < 3191; ++i) sum = static_cast<std::uint8_t>(sum + record[i]);
+        record[3191] = sum;
         return record;
     }
 };
 
-TEST_F(DecodeInstrumentRecordTest, FillsNameParametersAndChannels)
+TEST_F(DecodeInstrumentRecordTest, EveryParameterTheNameAndEveryChannel)
 {
-    gTestParam.iTestMode = 3;
-    gTestParam.iSourceShow = 110;
+    gTestParam = DefaultTestParam();
+    gTestParam.iTestMode = 2;
+    gTestParam.iSourceShow = 220;
     gTestParam.TimeDisplay(5) = 1;
     gTestParam.strDuanluAddr = "site";
-    gRecordData = Record(50);
+    TTestParam expected = gTestParam;
+    expected.iM3TestTime = 3;
+    expected.iM3TestEntry = 11;
+    expected.iTouchType = 2;
+    expected.iMinRes = 201;
+    expected.iMaxRes = 12;
+    expected.iMinCRes = 13;
+    expected.iMaxCRes = 14;
+    expected.iFixedParam = 25;
+    expected.iTestResLength = 50;
+    expected.iTestResDistance = 150;
+    expected.iResSetup = 1;
+    expected.iTrigModeVoltage = 4;
+    expected.iTrigVoltage = 30;
+    expected.iTrigModeCurrent = 5;
+    expected.iTrigCurrent = 6;
+    expected.iTrigModeSensor = 7;
+    expected.iTrigModeCloseOpen = 8;
+    expected.TimeDisplay(1) = 9;
+    expected.TimeDisplay(2) = 10;
+    expected.TimeDisplay(3) = 15;
+    expected.TimeDisplay(4) = 16;
+    expected.iParamDisplay = 17;
+    expected.iSwitchTimeDisplay = 18;
+    expected.iCloseOpenTimeDisplay = 19;
+    expected.iAllDistanceDisplay = 20;
+    expected.iOpenDistanceDisplay = 21;
+    expected.iOverDistanceDisplay = 22;
+    expected.iExcessDistanceDisplay = 23;
+    expected.iReboundDistanceDisplay = 24;
+    expected.iSpeedDisplay = 26;
+    expected.iMaxSpeedDisplay = 27;
+    expected.iHeFenDian = 28;
+    expected.iChaoCheng = 43;
+    expected.iCloseVMode = 31;
+    expected.iClosePreS = 36;
+    expected.iCloseStartPer = 32;
+    expected.iOpenVMode = 33;
+    expected.iOpenLastS = 72;
+    expected.iOpenEndPer = 90;
+    expected.iMaxSpeedMode = 34;
+    expected.iOperateMode = 35;
+    expected.iCloseTime = 100;
+    expected.iOpenTime = 110;
+    expected.iHFSetup = 37;
+    expected.iCloseOpenDelay = 200;
+    expected.iOpenCloseDelay = 250;
+
+    gRecordData = Record();
     std::string name;
     DecodeInstrumentRecord(name);
-    EXPECT_EQ(name, "ab12-3");
-    EXPECT_EQ(gTestParam.iM3TestTime, 50);
-    EXPECT_EQ(gTestParam.iM3TestEntry, 201);
-    EXPECT_EQ(gTestParam.iMinRes, 203);
-    EXPECT_EQ(gTestParam.TimeDisplay(4), 220);
-    EXPECT_EQ(gTestParam.iHeFenDian, 231);
-    EXPECT_EQ(gTestParam.iClosePreS, 234);
-    EXPECT_EQ(gTestParam.iMaxSpeedMode, 239);
-    EXPECT_EQ(gTestParam.iOpenCloseDelay, 245);
-    // Fields the record does not carry keep their values.
-    EXPECT_EQ(gTestParam.iTestMode, 3);
-    EXPECT_EQ(gTestParam.iSourceShow, 110);
-    EXPECT_EQ(gTestParam.TimeDisplay(5), 1);
-    EXPECT_EQ(gTestParam.strDuanluAddr, "site");
+    EXPECT_EQ(name, "zn70- (#)/");
+    for (const TRecordField& field : RecordFields()) {
+        if (field.kind == TFieldKind::Text) continue;
+        EXPECT_EQ(FieldNumber(gTestParam, field), FieldNumber(expected, field)) << field.name;
+    }
+    EXPECT_TRUE(gTestParam == expected);  // the texts too
+
     for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE("channel " + std::to_string(k));
         const TByteBuffer& channel = gChanData[static_cast<std::size_t>(k)];
-        ASSERT_EQ(channel.size(), 50005u) << k;
-        EXPECT_EQ(channel[4 + k * 10 - 1], 0) << k;
-        EXPECT_EQ(channel[4 + k * 10], 255) << k;
-        EXPECT_EQ(channel.back(), 255) << k;
+        ASSERT_EQ(channel.size(), 3005u);  // N + 5 for the record's own 0.3 s
+        const int at = CloseAt(k);
+        const Bytes samples =
+            Samples({{static_cast<std::size_t>(at), 0}, {5, 200}, {3, 10}, {static_cast<std::size_t>(3001 - at - 8), static_cast<std::uint8_t>(250 - k)}});
+        EXPECT_EQ(Bytes(channel.begin(), channel.begin() + 4), (Bytes{0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(channel.begin() + 4, channel.end()), samples);
     }
 }
 
 TEST_F(DecodeInstrumentRecordTest, ShortPartOnlyEmptiesTheName)
 {
-    gRecordData = Record(50);
+    gRecordData = Record();
     gRecordData.pop_back();
     gTestParam.iM3TestTime = 5;
     std::string name = "previous";
@@ -157,7 +222,7 @@ TEST_F(DecodeInstrumentRecordTest, HostileRecordsStayInsideTheirBuffers)
     for (int round = 0; round < 200; ++round) {
         gRecordData.resize(static_cast<std::size_t>(kRecordHeaderSize) - 2 + random() % 5);
         for (auto& byte : gRecordData) byte = static_cast<std::uint8_t>(random());
-        gRecordData[kRecordParamOffset] = static_cast<std::uint8_t>(random() % 4);  // keep the rounds small
+        gRecordData[27] = static_cast<std::uint8_t>(random() % 4);  // the test time: keep the rounds small
         std::string name;
         DecodeInstrumentRecord(name);
         EXPECT_LE(name.size(), 12u);

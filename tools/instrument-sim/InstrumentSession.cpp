@@ -15,10 +15,9 @@
 #include <stdexcept>
 
 #include "PseudoTerminal.h"
-#include "link/Frames.h"
 
 struct TInstrumentSession::TSegment {
-    TByteBuffer bytes;
+    TSimBytes bytes;
     std::chrono::milliseconds pauseBefore{0};
     bool hangUp = false;
     bool held = false;  // waits for a release before its first byte
@@ -102,7 +101,13 @@ TInstrument TInstrumentSession::Snapshot() const
     return instrument_;
 }
 
-void TInstrumentSession::Enqueue(TByteBuffer reply, std::vector<TSegment>& out)
+void TInstrumentSession::Change(const std::function<void(TInstrument&)>& change)
+{
+    std::lock_guard lock(mutex_);
+    change(instrument_);
+}
+
+void TInstrumentSession::Enqueue(TSimBytes reply, std::vector<TSegment>& out)
 {
     std::optional<std::size_t> hangUpAt;
     struct TCut {
@@ -129,7 +134,7 @@ void TInstrumentSession::Enqueue(TByteBuffer reply, std::vector<TSegment>& out)
         case TFault::TKind::Delay: cuts.push_back({std::min(fault.offset, reply.size()), fault.pause, false}); break;
         case TFault::TKind::Garbage: {
             std::mt19937 random(static_cast<std::uint32_t>(reply.size()));
-            TByteBuffer garbage(fault.count);
+            TSimBytes garbage(fault.count);
             for (auto& byte : garbage) byte = static_cast<std::uint8_t>(random());
             out.push_back({std::move(garbage), {}, false, false});
             cuts.push_back({0, fault.pause, false});
@@ -146,7 +151,7 @@ void TInstrumentSession::Enqueue(TByteBuffer reply, std::vector<TSegment>& out)
     bool held = false;
     auto emit = [&](std::size_t to) {
         if (to <= from) return;
-        out.push_back({TByteBuffer(reply.begin() + static_cast<std::ptrdiff_t>(from), reply.begin() + static_cast<std::ptrdiff_t>(to)), pause, false, held});
+        out.push_back({TSimBytes(reply.begin() + static_cast<std::ptrdiff_t>(from), reply.begin() + static_cast<std::ptrdiff_t>(to)), pause, false, held});
         pause = std::chrono::milliseconds(0);
         held = false;
         from = to;
@@ -171,12 +176,12 @@ void TInstrumentSession::Loop()
     std::optional<TSimClock::time_point> frontDue;
     std::size_t written = 0;  // of the front segment
     std::uint64_t releases = 0;
-    TByteBuffer input(4096);
+    TSimBytes input(4096);
 
-    auto take = [&](std::vector<TByteBuffer> replies) {
+    auto take = [&](std::vector<TSimBytes> replies) {
         std::vector<TSegment> segments;
-        for (TByteBuffer& reply : replies) {
-            if (options_.verbose) std::fprintf(stderr, "reply %s(%zu bytes)\n", BytesToHexText({reply.data(), std::min<std::size_t>(reply.size(), 8)}).c_str(), reply.size());
+        for (TSimBytes& reply : replies) {
+            if (options_.verbose) std::fprintf(stderr, "reply %s(%zu bytes)\n", sim::HexText({reply.data(), std::min<std::size_t>(reply.size(), 8)}).c_str(), reply.size());
             Enqueue(std::move(reply), segments);
         }
         for (TSegment& segment : segments) queue.push_back(std::move(segment));

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,11 +68,13 @@ public:
     bool HungUp() const { return hungUp_; }
     // A copy of the instrument's state, for checking what the program received.
     TInstrument Snapshot() const;
+    // Changes the instrument's state between two of its replies (a slot filled, calibration failing).
+    void Change(const std::function<void(TInstrument&)>& change);
 
 private:
     struct TSegment;
     void Loop();
-    void Enqueue(TByteBuffer reply, std::vector<TSegment>& out);
+    void Enqueue(TSimBytes reply, std::vector<TSegment>& out);
 
     TSessionOptions options_;
     std::unique_ptr<TPseudoTerminal> pty_;

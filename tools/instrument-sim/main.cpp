@@ -21,6 +21,8 @@ void Usage()
         "  --baud RATE            line rate for --device (default 57600)\n"
         "  --seed N               varies the simulated breaker\n"
         "  --calibration-fails    voltage calibration answers with an error\n"
+        "  --calibration-time MS  from the calibration command to its result (default 1500)\n"
+        "  --progress-interval MS between two notices of a run (default 500)\n"
         "  --time-scale X         the operation takes X times the test time (default 1)\n"
         "  --corrupt CODE         invert the checksum of every reply beginning with CODE\n"
         "  --drop CODE:OFFSET:N   leave out N bytes at OFFSET\n"
@@ -28,6 +30,7 @@ void Usage()
         "  --cut CODE:N           send only the first N bytes\n"
         "  --garbage CODE:N:MS    send N random bytes and pause MS before the reply\n"
         "  --hangup CODE:OFFSET   hang up the line after OFFSET bytes\n"
+        "  --hold CODE:OFFSET     stop before the byte at OFFSET until SIGUSR1 (kill -USR1 PID)\n"
         "  --verbose              log each reply on standard error\n"
         "CODE is a character (F, J, D, K ...) or a number such as 0x71.\n",
         stderr);
@@ -78,6 +81,8 @@ int main(int argc, char** argv)
             else if (arg == "--baud") options.baudRate = static_cast<std::uint32_t>(std::stoul(value()));
             else if (arg == "--seed") options.instrument.seed = static_cast<std::uint32_t>(std::stoul(value()));
             else if (arg == "--calibration-fails") options.instrument.calibrationFails = true;
+            else if (arg == "--calibration-time") options.instrument.calibrationTime = std::chrono::milliseconds(std::stoul(value()));
+            else if (arg == "--progress-interval") options.instrument.progressInterval = std::chrono::milliseconds(std::stoul(value()));
             else if (arg == "--time-scale") options.instrument.operationTimeScale = std::stod(value());
             else if (arg == "--corrupt") options.faults.push_back(ParseFault(TFault::TKind::CorruptChecksum, value()));
             else if (arg == "--drop") options.faults.push_back(ParseFault(TFault::TKind::Drop, value()));
@@ -85,7 +90,10 @@ int main(int argc, char** argv)
             else if (arg == "--cut") options.faults.push_back(ParseFault(TFault::TKind::Cut, value()));
             else if (arg == "--garbage") options.faults.push_back(ParseFault(TFault::TKind::Garbage, value()));
             else if (arg == "--hangup") options.faults.push_back(ParseFault(TFault::TKind::HangUp, value()));
-            else if (arg == "--verbose") options.verbose = true;
+            else if (arg == "--hold") {
+                const TFault spec = ParseFault(TFault::TKind::HangUp, value());  // the same CODE:OFFSET
+                options.holds.push_back({spec.code, spec.offset});
+            } else if (arg == "--verbose") options.verbose = true;
             else {
                 Usage();
                 return arg == "--help" ? 0 : 2;
@@ -101,6 +109,7 @@ int main(int argc, char** argv)
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the session's thread starts
 
     try {
@@ -109,7 +118,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", session.DevicePath().c_str());
         std::fflush(stdout);
         int received = 0;
-        sigwait(&signals, &received);
+        while (sigwait(&signals, &received) == 0 && received == SIGUSR1) session.Release();
         session.Stop();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tav-instrument-sim: %s\n", e.what());
