@@ -3,6 +3,7 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
+#include "reports/InstallExports.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     {
         TFrmMain frmMain;
         window = &frmMain;
+        InstallExports(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {

@@ -1,0 +1,96 @@
+#include "ExportLabels.h"
+
+const std::array<TExportLabel, 9>& HeaderLabels()
+{
+    static const std::array<TExportLabel, 9> labels{{
+        {"型号规格", "EdtDuanluType", ""},
+        {"地点 /线", "EdtDuanluAddr", ""},
+        {"制造单位", "EdtDuanluCoop", ""},
+        {"出厂编号", "EdtDuanluNum", ""},
+        {"出厂日期", "EdtDuanluDate", ""},
+        {"试验单位", "EdtUserCoop", ""},
+        {"试验人员", "EdtTestUser", ""},
+        {"试验日期", "EdtTestDate", ""},
+        {"备    注", "MemoRemark", ""},
+    }};
+    return labels;
+}
+
+const std::array<TExportLabel, 23>& SummaryLabels()
+{
+    static const std::array<TExportLabel, 23> labels{{
+        {"A 相同期", "EdtAx", "ms"},
+        {"B 相同期", "EdtBx", "ms"},
+        {"C 相同期", "EdtCx", "ms"},
+        {"三相同期", "Edt3x", "ms"},
+        {"辅开切时", "EdtFk", "ms"},
+        {"总行程", "EdtAlldistance", "mm"},
+        {"开距", "EdtOpenDistance", "mm"},
+        {"超行程", "EdtOverDistance", "mm"},
+        {"过冲行程", "EdtExcessDistance", "mm"},
+        {"反弹行程", "EdtReboundDistance", "mm"},
+        {"平均速度", "EdtSpeed", "m/s"},
+        {"最大速度", "EdtMaxSpeed", "m/s"},
+        {"动作方式", "EdtActMode", ""},
+        {"操作电压", "EdtVoltage", "V"},
+        {"线圈电流", "EdtTrigCurrent", "A"},
+        {"线圈电阻", "EdtTrigR", "Ω"},
+        {"无流时间", "EdtWLTime", "ms"},
+        {"分合时间", "EdtFh", "ms"},
+        {"重合时间", "EdtcH", "ms"},
+        {"金短时间", "EdtJDTime", "ms"},
+        {"初分时间", "EdtCFTime", "ms"},
+        {"合闸时间", "EdtHZTime", "ms"},
+        {"再分时间", "EdtZFTime", "ms"},
+    }};
+    return labels;
+}
+
+std::vector<TBreakColumn> BreakColumns(int touchType, int operateMode)
+{
+    const TBreakColumn time{"lblg", "G", "ms"};
+    const TBreakColumn bounce{"lblts", "Ts", "ms"};
+    const TBreakColumn count{"lbltc", "Tc", "次"};
+    const TBreakColumn cutOut{"lbltx", "Tx", "ms"};
+    const TBreakColumn resistance{"lbltc", "Tc", "Ω"};
+    const TBreakColumn metalShort{"lblSingleJD", "Jd", "ms"};
+    const bool withMetalShort = operateMode == 2 || operateMode == 4;
+    std::vector<TBreakColumn> columns;
+    if (touchType == 0) {
+        columns = {time, bounce, count};
+        if (withMetalShort) columns.push_back(metalShort);
+    } else if (touchType == 1 && operateMode == 0) {
+        columns = {time, bounce, cutOut, resistance};
+    } else if (touchType == 1 && operateMode == 1) {
+        columns = {time, cutOut};
+    } else if (touchType == 1) {
+        columns = {time, resistance};
+        if (withMetalShort) columns.push_back(metalShort);
+    } else {
+        columns = {time, bounce};
+    }
+    return columns;
+}
+
+std::string BreakName(int k)
+{
+    const char phase = static_cast<char>('A' + (k - 1) / 4);
+    return std::string(1, phase) + std::to_string((k - 1) % 4 + 1);
+}
+
+std::string_view TrimControls(std::string_view text)
+{
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    while (!text.empty() && control(text.front())) text.remove_prefix(1);
+    while (!text.empty() && control(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string WithUnit(std::string_view text, std::string_view unit, int blanks)
+{
+    const std::string_view trimmed = TrimControls(text);
+    if (trimmed.empty()) return {};
+    std::string result(trimmed);
+    if (!unit.empty()) result.append(static_cast<std::size_t>(blanks), ' ').append(unit);
+    return result;
+}

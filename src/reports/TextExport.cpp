@@ -1,0 +1,92 @@
+#include "TextExport.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+#include "ExportLabels.h"
+#include "core/GbkText.h"
+#include "core/ProgramFolder.h"
+#include "core/UDataCenter.h"
+#include "platform/AtomicFile.h"
+#include "platform/Messages.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "Data";
+
+TExportClock& Clock()
+{
+    static TExportClock clock;
+    return clock;
+}
+
+// The remark's lines, each ended the way the file ends its lines.
+std::string WithFileLineEnds(std::string_view text)
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            result += "\r\n";
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string TextReport(const TShownTexts& shown)
+{
+    std::string text;
+    const auto line = [&text](std::string_view content) { text.append(content).append("\r\n"); };
+    line("断路器动特性试验报告");
+    line("");
+    for (const TExportLabel& header : HeaderLabels())
+        line(std::string(header.label) + "=" + WithFileLineEnds(TrimControls(shown.Edit(header.edit))));
+    line("");
+    const std::vector<TBreakColumn> columns = BreakColumns(shown.touchType, shown.operateMode);
+    for (int k = 1; k <= kBreakCount; ++k) {
+        for (const TBreakColumn& column : columns)
+            line(BreakName(k) + shown.Caption(column.caption) + "=" +
+                 WithUnit(shown.BreakCell(column.column, k), column.unit));
+    }
+    line("");
+    for (const TExportLabel& summary : SummaryLabels())
+        line(std::string(summary.label) + "=" + WithUnit(shown.Edit(summary.edit), summary.unit));
+    return Utf8ToGbk(text);
+}
+
+std::string TextExportName(const QDateTime& now)
+{
+    const QDate date = now.date();
+    const QTime time = now.time();
+    char name[64];
+    std::snprintf(name, sizeof name, "%d%.2d%.2d%.2d%.2d%.2d.txt", date.year(), date.month(), date.day(), time.hour(),
+                  time.minute(), time.second());
+    return name;
+}
+
+bool WriteTextReport(const TFrmMain& form, const std::string& fileName)
+{
+    return WriteFileAtomically(fileName, TextReport(ShownTexts(form)));
+}
+
+void ActExportTxtExecute(const TFrmMain& form)
+{
+    const std::string folder = ProgramFolder() + kDataFolder;
+    QDir().mkdir(QString::fromStdString(folder));  // a failure shows when the file cannot be written
+    // One reading of the clock, so date and time cannot fall on the two sides of midnight.
+    const QDateTime now = Clock() ? Clock()() : QDateTime::currentDateTime();
+    if (!WriteTextReport(form, folder + "/" + TextExportName(now)))
+        ShowMessage("文本格式导出失败！\r\r请查看文件夹“Data”能否写入、磁盘是否已满！", kMsgCaption, TMsgIcon::Warning);
+}
+
+TExportClock SetExportClock(TExportClock clock)
+{
+    TExportClock previous = std::move(Clock());
+    Clock() = std::move(clock);
+    return previous;
+}
