@@ -74,8 +74,9 @@ std::vector<TBreakColumn> BreakColumns(int touchType, int operateMode)
 
 std::string BreakName(int k)
 {
-    const char phase = static_cast<char>('A' + (k - 1) / 4);
-    return std::string(1, phase) + std::to_string((k - 1) % 4 + 1);
+    std::string name(1, static_cast<char>('A' + (k - 1) / 4));
+    name += static_cast<char>('1' + (k - 1) % 4);
+    return name;
 }
 
 std::string_view TrimControls(std::string_view text)

@@ -18,6 +18,7 @@
 
 #include "platform/Messages.h"
 #include "reports/InstallExports.h"
+#include "reports/ShellOpen.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
 #include "ui/UiFixture.h"
@@ -30,7 +31,10 @@ struct TExportWindow {
     QStringList answers;  // what the file dialogs answer, in turn (empty: cancelled)
     QList<TFileDialogSpec> asked;
 
-    TExportWindow()
+    QStringList opened;  // what the shell was asked to open
+    TShellOpener previousOpener;
+
+    TExportWindow() : previousOpener(SetShellOpener([this](const QString& path) { opened << path; }))
     {
         form = std::make_unique<TFrmMain>();
         recorder.Clear();  // the port failure at start
@@ -40,7 +44,11 @@ struct TExportWindow {
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
     }
-    ~TExportWindow() { form.reset(); }
+    ~TExportWindow()
+    {
+        form.reset();
+        SetShellOpener(std::move(previousOpener));
+    }
 
     // Contact type and operation of the settings, with the columns and captions they give.
     void SetMode(int touchType, int operateMode)
