@@ -123,11 +123,4 @@ void ExportExcelReport(TFrmMain& form, const QString& fileName, const std::strin
     if (outcome != TOutcome::Cancelled) ShellOpen(QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
 }
 
-void ActExportExcelExecute(TFrmMain& form)
-{
-    const TExportRunning running;
-    if (!running.First()) return;
-    std::string picture;
-    const QString fileName = ChooseReportFile(form, QStringLiteral("xlsx"), picture);
-    if (!fileName.isEmpty()) ExportExcelReport(form, fileName, picture);
-}
+void ActExportExcelExecute(TFrmMain& form) { RunReportExport(form, QStringLiteral("xlsx"), ExportExcelReport); }

@@ -12,7 +12,26 @@
 
 namespace {
 
-bool gExportRunning = false;
+// Marks an export as running while it lives, unless another one ran already.
+class TExportRunning {
+public:
+    TExportRunning() : FFirst(!Running()) { Running() = true; }
+    ~TExportRunning()
+    {
+        if (FFirst) Running() = false;
+    }
+    TExportRunning(const TExportRunning&) = delete;
+    TExportRunning& operator=(const TExportRunning&) = delete;
+    bool First() const { return FFirst; }
+
+private:
+    static bool& Running()
+    {
+        static bool running = false;
+        return running;
+    }
+    bool FFirst;
+};
 
 }  // namespace
 
@@ -42,18 +61,13 @@ void TExportProgress::Close()
     if (FProcess) FProcess->close();
 }
 
-TExportRunning::TExportRunning() : FFirst(!gExportRunning) { gExportRunning = true; }
-
-TExportRunning::~TExportRunning()
+void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport exportReport)
 {
-    if (FFirst) gExportRunning = false;
-}
-
-QString ChooseReportFile(TFrmMain& form, const QString& suffix, std::string& picture)
-{
+    const TExportRunning running;
+    if (!running.First()) return;
     form.ActPara->trigger();
     DelayMs(10);
-    picture = SaveChartBitmap(form);
+    const std::string picture = SaveChartBitmap(form);
     const QString folder = QString::fromStdString(ProgramFolder()) + QStringLiteral("报表文件");
     QDir().mkdir(folder);
     TFileDialogSpec spec;
@@ -63,8 +77,9 @@ QString ChooseReportFile(TFrmMain& form, const QString& suffix, std::string& pic
     spec.defaultSuffix = suffix;
     spec.filter = QStringLiteral("试验报告文件(*.%1)").arg(suffix);
     const QString fileName = form.ChooseFile(spec);
-    if (!fileName.isEmpty()) DelayMs(10);
-    return fileName;
+    if (fileName.isEmpty()) return;
+    DelayMs(10);
+    exportReport(form, fileName, picture);
 }
 
 void WarnExport(const char* text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }

@@ -29,24 +29,12 @@ private:
     QPointer<TFrmProcess> FProcess;
 };
 
-// True while an export runs; a second one asked for meanwhile is not started.
-class TExportRunning {
-public:
-    TExportRunning();
-    ~TExportRunning();
-    TExportRunning(const TExportRunning&) = delete;
-    TExportRunning& operator=(const TExportRunning&) = delete;
-    // False when another export was already running when this one was made.
-    bool First() const { return FFirst; }
-
-private:
-    bool FFirst;
-};
-
-// The chart page shown, the chart picture taken (Picture gets its BMP bytes), the folder "报表文件"
-// made, and the name of the report asked with the file dialog for files of that Suffix ("docx").
-// Empty when the operator cancelled.
-QString ChooseReportFile(TFrmMain& form, const QString& suffix, std::string& picture);
+// The menu entry of an export: unless another export runs, the chart page shown, the chart picture
+// taken, the folder "报表文件" made, the name of the report asked with the file dialog for files of
+// that Suffix ("docx"), and, when the operator gave one, ExportReport run with it and the picture's
+// BMP bytes.
+using TReportExport = void (*)(TFrmMain& form, const QString& fileName, const std::string& picture);
+void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport exportReport);
 
 // A warning of the exports, captioned as every message of the program.
 void WarnExport(const char* text);

@@ -116,11 +116,4 @@ void ExportWordReport(TFrmMain& form, const QString& fileName, const std::string
     if (outcome == TOutcome::Done) ShellOpen(fileName);
 }
 
-void ActExportWordExecute(TFrmMain& form)
-{
-    const TExportRunning running;
-    if (!running.First()) return;
-    std::string picture;
-    const QString fileName = ChooseReportFile(form, QStringLiteral("docx"), picture);
-    if (!fileName.isEmpty()) ExportWordReport(form, fileName, picture);
-}
+void ActExportWordExecute(TFrmMain& form) { RunReportExport(form, QStringLiteral("docx"), ExportWordReport); }

@@ -5,13 +5,17 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QLayout>
 #include <QTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 
 #include "LibreOffice.h"
 #include "OfficeReaders.h"
 #include "OfficeWindow.h"
+#include "reports/ChartPicture.h"
 #include "reports/ExcelExport.h"
 #include "ui/UChartPanel.h"
 #include "ui/UProcess.h"
@@ -116,13 +120,14 @@ std::string Reference(int row, int column) { return std::string(1, static_cast<c
 
 std::string ReadFileBytes(const QString& path) { return ReadBytes(path).toStdString(); }
 
-// Presses Cancel of the progress window as its bars reach (Count, Progress), or as it shows when
-// they stand there already: the export notices it at the step that set them.
-class TCancelAt : public QObject {
+// Calls Watch with the progress window as it shows and each time one of its bars moves.
+class TProgressWatch : public QObject {
 public:
-    TCancelAt(int count, int progress) : FCount(count), FProgress(progress) { qApp->installEventFilter(this); }
-    ~TCancelAt() override { qApp->removeEventFilter(this); }
-    bool pressed = false;
+    explicit TProgressWatch(std::function<void(TFrmProcess&)> watch) : FWatch(std::move(watch))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TProgressWatch() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -131,23 +136,38 @@ protected:
         if (process != nullptr && event->type() == QEvent::Show && !FWatched.contains(process)) {
             FWatched << process;
             for (QProgressBar* bar : {process->PBCount, process->PBProcess})
-                connect(bar, &QProgressBar::valueChanged, this, [this, process] { Check(process); });
-            Check(process);
+                connect(bar, &QProgressBar::valueChanged, this, [this, process] { FWatch(*process); });
+            FWatch(*process);
         }
         return false;
     }
 
 private:
-    void Check(TFrmProcess* process)
-    {
-        if (pressed || process->PBCount->value() != FCount || process->PBProcess->value() != FProgress) return;
-        pressed = true;
-        process->BtnCancel->click();
-    }
-    int FCount;
-    int FProgress;
+    std::function<void(TFrmProcess&)> FWatch;
     QList<TFrmProcess*> FWatched;
 };
+
+// Presses Cancel as the bars reach (Count, Progress), or as the window shows when they stand there
+// already: the export notices it at the step that set them.
+struct TCancelAt {
+    TCancelAt(int count, int progress)
+        : watch([this, count, progress](TFrmProcess& process) {
+              if (pressed || process.PBCount->value() != count || process.PBProcess->value() != progress) return;
+              pressed = true;
+              process.BtnCancel->click();
+          })
+    {
+    }
+    bool pressed = false;
+    TProgressWatch watch;
+};
+
+bool ProgressWindowLeft()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TFrmProcess*>(widget) != nullptr && widget->isVisible()) return true;
+    return false;
+}
 
 // The test on screen with the texts above, laid out for a contact type and operation.
 void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
@@ -162,12 +182,6 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
             window.Show(TResultModel::ChanEdit(column, k), BreakInput(QString::fromLatin1(column), k).toStdString());
 }
 
-bool ProgressWindowLeft()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<TFrmProcess*>(widget) != nullptr && widget->isVisible()) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -552,6 +566,59 @@ private slots:
         QVERIFY(FolderEntries(window.reports).isEmpty());
         QVERIFY(window.recorder.Messages().empty());
         QVERIFY(window.opened.isEmpty());
+    }
+
+    void chartPictureShowsTheBarBesideTheChartSqueezed()
+    {
+        TOfficeWindow window;
+        window.LoadTest(3);
+        TChartPanel& panel = *window.form->ChartPanel();
+        // A wide bar in a colour of its own, so that the squeeze shows plainly.
+        panel.PanBtnBar->setFixedWidth(300);
+        panel.PanBtnBar->setAutoFillBackground(true);
+        QPalette palette = panel.PanBtnBar->palette();
+        palette.setColor(QPalette::Window, QColor(0, 255, 255));
+        panel.PanBtnBar->setPalette(palette);
+        panel.layout()->activate();
+        const QImage picture = ChartBitmap(panel);
+        QCOMPARE(picture.size(), panel.MyChart->size());
+        const auto barShare = [&picture](int x) {
+            int bar = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                const QColor c = picture.pixelColor(x, y);
+                bar += c.red() < 40 && c.green() > 215 && c.blue() > 215;
+            }
+            return double(bar) / picture.height();
+        };
+        // The bar and the chart together squeezed into the panel's width: the bar ends at
+        // 300 x width / (width + 300).
+        const int edge = qRound(300.0 * panel.width() / (panel.width() + 300));
+        QVERIFY2(barShare(edge - 3) > 0.5, qPrintable(QString::number(edge)));
+        QCOMPARE(barShare(edge + 3), 0.0);
+        QCOMPARE(barShare(picture.width() - 1), 0.0);
+    }
+
+    void anExportAskedForDuringAnotherIsNotStarted()
+    {
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const QString path = window.reports + QStringLiteral("/first.docx");
+        bool asked = false;
+        TProgressWatch watch([&](TFrmProcess&) {
+            if (asked) return;
+            asked = true;
+            window.form->ActExportExcel->trigger();  // while the Word export waits in its first step
+        });
+        window.Export(window.form->ActExportWord, path);
+        QVERIFY(asked);
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.opened, QStringList{path});
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("first.docx")});
+        QVERIFY(window.recorder.Messages().empty());
+        // Once it is done, the next one runs.
+        window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/second.xlsx"));
+        QCOMPARE(window.asked.size(), 2);
+        QVERIFY(QFile::exists(window.reports + QStringLiteral("/second.xlsx")));
     }
 
     void bothDocumentsOpenInLibreOffice()
