@@ -4,6 +4,7 @@
 
 #include "CloseOnSignal.h"
 #include "reports/InstallExports.h"
+#include "ui/ULock.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     {
         TFrmMain frmMain;
         window = &frmMain;
+        InstallLock(frmMain);
         InstallExports(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.

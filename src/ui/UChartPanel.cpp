@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UChartCursors.h"
+#include "UCursorReadOut.h"
 #include "core/UDataCenter.h"
 
 namespace {
@@ -41,6 +44,9 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
     PanBtnBar = new QWidget(this);
     barWidth_ = BarWidth(PanBtnBar->fontMetrics());
     PanBtnBar->setFixedWidth(barWidth_);
+    PanEntry = new QFrame(PanBtnBar);
+    PanEntry->setObjectName(QStringLiteral("PanEntry"));
+    PanEntry->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     MyChart = new TChart(this);
     MyChart->SetTitle(QStringLiteral("波形图"));
     MyChart->BottomAxis().SetTitle(QStringLiteral("时间(单位ms)"));
@@ -53,6 +59,8 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(PanBtnBar);
     layout->addWidget(MyChart, 1);
+    ReadOut = new TCursorReadOut(this);
+    layout->addWidget(ReadOut);
 
     // Series in drawing order: lanes first, the cursor lines last so they stay on top.
     for (int k = 1; k <= kBreakCount; ++k)
@@ -92,7 +100,18 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
     lblMaxDg->setStyleSheet(QStringLiteral("color: blue"));
     lblMaxDg1->setStyleSheet(QStringLiteral("color: blue"));
     lblMaxXQ->setStyleSheet(QStringLiteral("color: purple"));
+    lbldg = new QLabel(QStringLiteral("机械"), PanBtnBar);
+    lblxq = new QLabel(QStringLiteral("线圈"), PanBtnBar);
+    for (QLabel* heading : {lbldg, lblxq}) {
+        heading->setFixedWidth(barWidth_);
+        heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    }
+
+    Cursors = new TChartCursors(*this);
 }
+
+// The cursors watch the chart, the read-out and the application's keys: they go before those do.
+TChartPanel::~TChartPanel() { delete Cursors; }
 
 QToolButton* TChartPanel::AddButton(const QString& caption, std::vector<QToolButton*>& group)
 {
@@ -253,7 +272,10 @@ void TChartPanel::SetGridVisible(bool visible)
 
 bool TChartPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MyChart && event->type() == QEvent::Resize) ArrangeButtons();
+    if (watched == MyChart && event->type() == QEvent::Resize) {
+        ArrangeButtons();
+        ReadOut->ArrangeControls(MyChart->height());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -280,4 +302,9 @@ void TChartPanel::ArrangeButtons()
     lblMaxDg->move(0, RoundHalfEvenInt(12 * step + top0));
     lblMaxDg1->move(0, RoundHalfEvenInt(20 * step + top0) - lblMaxDg1->height());  // right above lblMaxXQ
     lblMaxXQ->move(0, RoundHalfEvenInt(20 * step + top0));
+    for (auto [heading, r] : {std::pair{lbldg, 14}, std::pair{lblxq, 21}}) {
+        heading->setFixedHeight(height);
+        heading->move(0, laneTop(r));
+    }
+    PanEntry->setGeometry(0, 0, barWidth_, gChanSB[12]->y() + 20);
 }

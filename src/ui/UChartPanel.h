@@ -1,9 +1,9 @@
 #pragma once
-// The chart page's curve side: the waveform chart MyChart and, left of it, the button bar PanBtnBar
-// with the curve buttons of the twelve breaks (A1..C4, one group per phase), the travel/speed pair,
-// the voltage/current pair and the figures beside the curves. DrawChart() redraws everything from the
-// shared state; the buttons redraw their own parts. The main window embeds one of these and keeps its
-// per-break tables pointing at gChanSB and gChanSeries.
+// The chart page: the waveform chart MyChart; left of it the button bar PanBtnBar with the curve
+// buttons of the twelve breaks (A1..C4, one group per phase, on the panel PanEntry), the travel/speed
+// pair, the voltage/current pair and the figures beside the curves; right of it the cursor read-out.
+// DrawChart() redraws everything from the shared state; the buttons redraw their own parts. The main
+// window embeds one of these and keeps its per-break tables pointing at gChanSB and gChanSeries.
 
 #include <QWidget>
 
@@ -14,13 +14,17 @@
 #include "platform/chart/TChart.h"
 #include "ui/UChartTraces.h"
 
+class QFrame;
 class QLabel;
 class QToolButton;
+class TChartCursors;
+class TCursorReadOut;
 
 class TChartPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TChartPanel(QWidget* parent = nullptr);
+    ~TChartPanel() override;
 
     // Controls, by the names the rest of the program knows them by. Owned by the panel.
     TChart* MyChart = nullptr;
@@ -34,6 +38,9 @@ public:
     QLabel* lblMaxDg = nullptr;
     QLabel* lblMaxDg1 = nullptr;
     QLabel* lblMaxXQ = nullptr;
+    QLabel* lbldg = nullptr;    // heading of the travel/speed pair
+    QLabel* lblxq = nullptr;    // heading of the coil pair
+    QFrame* PanEntry = nullptr;  // behind the twelve break buttons
     TChartSeries* SeriesDistance = nullptr;
     TChartSeries* SeriesSpeed = nullptr;
     TChartSeries* SeriesV = nullptr;
@@ -44,6 +51,8 @@ public:
     TChartSeries* Point4 = nullptr;
     TChartSeries* SeriesY1 = nullptr;  // the two measuring cursor lines, drawn above every curve
     TChartSeries* SeriesY2 = nullptr;
+    TCursorReadOut* ReadOut = nullptr;  // beside the chart, right
+    TChartCursors* Cursors = nullptr;
 
     // Full redraw from the sample buffers and gTestParam, after every computation.
     void DrawChart();

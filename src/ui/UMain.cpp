@@ -23,6 +23,7 @@
 
 #include "UAbout.h"
 #include "UChartPanel.h"
+#include "UCursorReadOut.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
 #include "UWindowPlacement.h"
@@ -281,8 +282,10 @@ void TFrmMain::CreatePages()
     FTable->setObjectName(QStringLiteral("pDataTable"));
     FTable->BindModel(&FResults);
     FNanBook->installEventFilter(this);
-    for (const std::string& name : FTable->Names()) {
-        QWidget* edit = name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name));
+    std::vector<QWidget*> typed = {FChart->ReadOut->EdtT1, FChart->ReadOut->EdtT2};
+    for (const std::string& name : FTable->Names())
+        typed.push_back(name == "MemoRemark" ? FTable->Remark()->viewport() : static_cast<QWidget*>(FTable->Edit(name)));
+    for (QWidget* edit : typed) {
         edit->setProperty("softKeyboard", true);
         edit->installEventFilter(this);
     }
@@ -506,6 +509,7 @@ void TFrmMain::ActCalculateExecute()
 void TFrmMain::ArrangeResultColumns()
 {
     FTable->ArrangeResultColumns(gTestParam);
+    FChart->ReadOut->ArrangeResistanceUnits(gTestParam.iTouchType);
     for (int k = 1; k <= kBreakCount; ++k) FChart->gChanSB[k]->setEnabled(gTestParam.TimeDisplay(k) == 1);
 }
 
@@ -530,6 +534,7 @@ void TFrmMain::ClearTestData()
     gCurrData.clear();
     gTravelData.clear();
     for (int k = 1; k <= kBreakCount; ++k) gChanData[k].clear();
+    FChart->ReadOut->Clear();
     gCursorPlaced = 0;
     FChart->ClearChart();
 }

@@ -1,4 +1,5 @@
 // Where the button bar puts its buttons and figures beside the chart, at the sizes the window takes.
+#include <QFrame>
 #include <QLabel>
 #include <QToolButton>
 
@@ -75,6 +76,20 @@ TEST_P(ChartButtonBar, FiguresAreWhollyVisibleAndApart)
     EXPECT_FALSE(panel.lblMaxDg1->geometry().intersects(panel.lblMaxXQ->geometry()));
     EXPECT_LE(panel.lblMaxXQ->geometry().top() - panel.lblMaxDg1->geometry().bottom(), 2);
     EXPECT_FALSE(panel.lblMaxDg->geometry().intersects(panel.gChanSB[12]->geometry()));
+}
+
+TEST_P(ChartButtonBar, HeadingsStandAboveTheirPairsAndTheBreakPanelEndsWithC4)
+{
+    // "机械" above travel/speed, "线圈" above voltage/current, each clear of every neighbour.
+    const std::pair<QLabel*, QToolButton*> headings[] = {{panel.lbldg, panel.SBDistance}, {panel.lblxq, panel.sbV}};
+    for (const auto& [heading, pair] : headings) {
+        EXPECT_LT(InPanel(heading).bottom(), InPanel(pair).top()) << heading->text().toStdString();
+        for (QWidget* other : std::initializer_list<QWidget*>{panel.lblMaxDg, panel.lblMaxDg1, panel.lblMaxXQ,
+                                                              panel.gChanSB[12], panel.sBSpeed, panel.sBI})
+            EXPECT_FALSE(InPanel(heading).intersects(InPanel(other))) << heading->text().toStdString();
+    }
+    EXPECT_EQ(panel.PanEntry->height(), panel.gChanSB[12]->y() + 20);
+    for (int k = 1; k <= kBreakCount; ++k) EXPECT_TRUE(panel.PanEntry->geometry().contains(panel.gChanSB[k]->geometry()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/RecordFields.h"
 #include "core/Settings.h"
 #include "core/UDataCenter.h"
+#include "platform/Messages.h"
 
 // The program's folder and the registry stand-in point into a temporary folder while this lives; the
 // port in its settings cannot be opened unless a test says otherwise.
@@ -42,6 +43,12 @@ public:
 
 private:
     QTemporaryDir FDir;
+};
+
+// What every window test case runs in: its own folders, and a recorder that answers the messages.
+struct TUiTestScope {
+    TUiTestFolder folder;
+    TMessageRecorder recorder;
 };
 
 // A close operation of TestTimeTenths tenths of a second on metal contacts: coil energised at 50 ms,
