@@ -24,9 +24,7 @@
 #include "ui/UiFixture.h"
 
 // A main window with the exports installed, as the program has it.
-struct TExportWindow {
-    TUiTestFolder folder;
-    TMessageRecorder recorder;
+struct TExportWindow : TUiTestScope {
     std::unique_ptr<TFrmMain> form;
     QStringList answers;  // what the file dialogs answer, in turn (empty: cancelled)
     QList<TFileDialogSpec> asked;
