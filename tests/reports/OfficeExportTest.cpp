@@ -183,6 +183,27 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
 }
 
 
+// Exports the test laid out for a contact type and operation through the menu entry Action into
+// "西郊变 912.<Suffix>", checking the save dialog it asked and that it ran to its end unhindered.
+QString ExportLayout(TOfficeWindow& window, int touchType, int operateMode, QAction* action, const QString& suffix)
+{
+    ShowTest(window, touchType, operateMode);
+    const QString path = window.reports + QStringLiteral("/西郊变 912.") + suffix;
+    window.Export(action, path);
+    [&] {
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.asked[0].title, QStringLiteral("导出测试数据"));
+        QCOMPARE(window.asked[0].folder, window.reports);
+        QCOMPARE(window.asked[0].defaultSuffix, suffix);
+        QCOMPARE(window.asked[0].filter, QStringLiteral("试验报告文件(*.%1)").arg(suffix));
+        QVERIFY(window.asked[0].save);
+        QVERIFY(window.recorder.Messages().empty());
+        QVERIFY(!ProgressWindowLeft());
+        QCOMPARE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
+    }();
+    return path;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TColumnSpecs)
@@ -220,20 +241,9 @@ private slots:
         QFETCH(int, operateMode);
         QFETCH(TColumnSpecs, columns);
         TOfficeWindow window;
-        ShowTest(window, touchType, operateMode);
-        const QString path = window.reports + QStringLiteral("/西郊变 912.docx");
-        window.Export(window.form->ActExportWord, path);
-
-        QCOMPARE(window.asked.size(), 1);
-        QCOMPARE(window.asked[0].title, QStringLiteral("导出测试数据"));
-        QCOMPARE(window.asked[0].folder, window.reports);
-        QCOMPARE(window.asked[0].defaultSuffix, QStringLiteral("docx"));
-        QCOMPARE(window.asked[0].filter, QStringLiteral("试验报告文件(*.docx)"));
-        QVERIFY(window.asked[0].save);
-        QVERIFY(window.recorder.Messages().empty());
+        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportWord, QStringLiteral("docx"));
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(window.opened, QStringList{path});
-        QVERIFY(!ProgressWindowLeft());
-        QCOMPARE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
 
         TDocxReader docx;
         QVERIFY(docx.Read(ReadFileBytes(path)));
@@ -275,17 +285,9 @@ private slots:
         QFETCH(int, operateMode);
         QFETCH(TColumnSpecs, columns);
         TOfficeWindow window;
-        ShowTest(window, touchType, operateMode);
-        const QString path = window.reports + QStringLiteral("/西郊变 912.xlsx");
-        window.Export(window.form->ActExportExcel, path);
-
-        QCOMPARE(window.asked.size(), 1);
-        QCOMPARE(window.asked[0].title, QStringLiteral("导出测试数据"));
-        QCOMPARE(window.asked[0].defaultSuffix, QStringLiteral("xlsx"));
-        QCOMPARE(window.asked[0].filter, QStringLiteral("试验报告文件(*.xlsx)"));
-        QVERIFY(window.recorder.Messages().empty());
+        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportExcel, QStringLiteral("xlsx"));
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(window.opened, QStringList{window.reports + QLatin1Char('/')});  // the folder, not the file
-        QVERIFY(!ProgressWindowLeft());
 
         TXlsxReader xlsx;
         QVERIFY(xlsx.Read(ReadFileBytes(path)));
