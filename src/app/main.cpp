@@ -4,6 +4,7 @@
 
 #include "CloseOnSignal.h"
 #include "reports/InstallExports.h"
+#include "reports/UReportActions.h"
 #include "ui/ULock.h"
 #include "ui/UMain.h"
 #include "ui/UMessageBox.h"
@@ -14,7 +15,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TAVTavsystem"));
     InstallChineseQtTexts();
     InstallMessageBoxHandler();
     TQtMainThread mainThread;
@@ -37,6 +37,7 @@ int main(int argc, char* argv[])
         window = &frmMain;
         InstallLock(frmMain);
         InstallExports(frmMain);
+        InstallPrintReport(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {

@@ -27,11 +27,7 @@ void DecodePassword(std::string& text, int len)
     ChangeBytes(text, len, [](std::uint8_t b) { return static_cast<std::uint8_t>((b + 1) ^ 0x11); });
 }
 
-void RegStringValue(const std::string& key, const std::string& name, std::string& value, bool write)
+bool RegStringValue(const std::string& key, const std::string& name, std::string& value, bool write)
 {
-    // The registry's failures are silent by design: the default password applies, a lost write is lost.
-    if (write)
-        RegistryWriteString(key, name, value);
-    else
-        RegistryReadString(key, name, value);
+    return write ? RegistryWriteString(key, name, value) : RegistryReadString(key, name, value);
 }

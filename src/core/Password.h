@@ -16,5 +16,6 @@ void EncodePassword(std::string& text, int len);
 void DecodePassword(std::string& text, int len);
 
 // Reads (Write false) or stores (Write true) the string value Name of Key. Reading a value that does
-// not exist gives empty; a key that cannot be opened leaves Value unchanged and says nothing.
-void RegStringValue(const std::string& key, const std::string& name, std::string& value, bool write);
+// not exist gives empty; a key that cannot be opened leaves Value unchanged and says nothing. False
+// when the key could not be opened or the value not stored.
+bool RegStringValue(const std::string& key, const std::string& name, std::string& value, bool write);

@@ -12,21 +12,25 @@ namespace {
 
 constexpr std::size_t kMaxRecentFiles = 5;
 
-std::string RecentFilesPath() { return ProgramFolder() + "OldFile.dat"; }
-
 }  // namespace
+
+std::string RecentFilesPath() { return ProgramFolder() + "OldFile.dat"; }
 
 void LoadRecentFiles()
 {
     gRecentFiles.clear();
     std::string text;
     if (!ReadWholeFile(RecentFilesPath(), text)) return;
+    // A line ends at CR LF, at CR or at LF alone, so no entry keeps a CR that the next save could not
+    // write back: what is loaded is what is saved.
     std::string_view rest = text;
     while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto end = rest.find_first_of("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        const std::size_t next = end == std::string_view::npos ? rest.size()
+                                 : rest.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                                       : end + 1;
+        rest.remove_prefix(next);
         std::size_t invalid = 0;
         std::string path = GbkToUtf8(line, &invalid);
         if (!path.empty() && invalid == 0) gRecentFiles.push_back(std::move(path));

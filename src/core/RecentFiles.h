@@ -4,8 +4,11 @@
 
 #include <string>
 
-// Fills gRecentFiles from OldFile.dat, in file order. Lines that are empty or not valid GBK are left
-// out: they could only open nothing.
+// OldFile.dat in the program's folder.
+std::string RecentFilesPath();
+
+// Fills gRecentFiles from OldFile.dat, in file order; a line ends at CR LF, CR or LF. Lines that are
+// empty or not valid GBK are left out: they could only open nothing.
 void LoadRecentFiles();
 
 // Puts FileName at the top of gRecentFiles: an entry of the same path moves up, else the path is

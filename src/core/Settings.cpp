@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kSection = "Common";
 
-std::string SettingsFile() { return ProgramFolder() + "Ruv.ini"; }
-
 std::int32_t ReadInteger(const TIniFile& ini, const char* key, std::int32_t fallback)
 {
     std::string text;
@@ -35,10 +33,12 @@ void WriteInteger(TIniFile& ini, const char* key, std::int32_t value)
 
 }  // namespace
 
+std::string SettingsFilePath() { return ProgramFolder() + "Ruv.ini"; }
+
 void LoadSettings()
 {
     std::string text;
-    const TIniFile ini(ReadWholeFile(SettingsFile(), text) ? text : std::string{});
+    const TIniFile ini(ReadWholeFile(SettingsFilePath(), text) ? text : std::string{});
 
     gCommPort = ini.ReadString(kSection, "Comm", "COM3");
     gCommRate = ReadInteger(ini, "CommRate", 57600);
@@ -59,7 +59,7 @@ void LoadSettings()
 
 bool SaveSettings()
 {
-    const std::string file = SettingsFile();
+    const std::string file = SettingsFilePath();
     std::string text;
     // A file that exists but cannot be read would lose its other sections: leave it alone.
     if (!ReadWholeFile(file, text) && errno != ENOENT) return false;

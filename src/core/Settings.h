@@ -2,9 +2,14 @@
 // The settings file Ruv.ini (section "Common") in the program's folder: the settings record
 // gTestParam and the settings globals gCommPort, gCommRate, giLRAdjust and giTopAdjust.
 
+#include <string>
+
 // Fills the settings globals and every field of gTestParam from Ruv.ini; whatever is missing or not a
 // whole number takes its default. Never fails.
 void LoadSettings();
+
+// The settings file: Ruv.ini in the program's folder.
+std::string SettingsFilePath();
 
 // Writes the same globals and fields back, keeping everything else the file holds. False when the
 // file could not be written; the earlier file is then untouched.

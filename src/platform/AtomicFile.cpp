@@ -3,27 +3,80 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A link is replaced at its target, so the link itself survives the save.
-std::string ResolveLink(const std::string& path)
+// Read before main() runs, while the process has one thread: setting the mask to read it would
+// otherwise hand a mask of 0 to any file another thread creates at that moment.
+mode_t ReadUmaskAtStart()
 {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
 }
+const mode_t kUmaskAtStart = ReadUmaskAtStart();
+
+// A file without a name is given one through its /proc entry; without /proc every temporary is named.
+const bool kUnnamedTemporaries = access("/proc/self/fd", F_OK) == 0;
+
+constexpr const char* kTempMark = ".tav-";  // "." + base + kTempMark + pid + "-" + six characters
+constexpr std::size_t kRandomChars = 6;
 
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where a chain of links ends, also when its last link points at nothing yet: the save then creates
+// that file and every link stays a link.
+std::string ResolveLinks(std::string path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return path;
+        const std::string link(target, static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return path;
+}
+
+// The target's name as its temporary's name carries it: cut so that the whole still fits a folder entry.
+std::string TempBase(const std::string& base)
+{
+    constexpr std::size_t kAdded = 1 + 5 + 10 + 1 + kRandomChars;  // ".", ".tav-", pid, "-", random
+    return base.substr(0, NAME_MAX - kAdded);
+}
+
+std::string TempPrefix(const std::string& target)
+{
+    return FolderOf(target) + "/." + TempBase(BaseOf(target)) + kTempMark + std::to_string(getpid()) + "-";
+}
+
+std::string RandomChars()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 engine{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    std::string chars;
+    for (std::size_t i = 0; i < kRandomChars; ++i) chars += kChars[pick(engine)];
+    return chars;
 }
 
 bool WriteAll(int fd, std::string_view data)
@@ -57,45 +110,139 @@ mode_t ModeFor(const std::string& target)
 {
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~kUmaskAtStart;
+}
+
+// The temporary file of one save. Where the file system allows, it has no name until its content is
+// complete, so a save killed half-way leaves nothing behind; elsewhere it is named from the start and
+// the next start-up (or the next save of the same file) removes it.
+class TTempFile {
+public:
+    explicit TTempFile(const std::string& target) : prefix_(TempPrefix(target))
+    {
+        if (kUnnamedTemporaries) {
+            fd_ = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return;
+        }
+        name_ = prefix_ + "XXXXXX";
+        fd_ = mkostemp(name_.data(), O_CLOEXEC);
+        if (fd_ < 0) name_.clear();
+    }
+    ~TTempFile()
+    {
+        const int savedErrno = errno;
+        if (fd_ >= 0) close(fd_);
+        if (!name_.empty()) unlink(name_.c_str());
+        errno = savedErrno;
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+
+    int Fd() const { return fd_; }
+
+    // Gives a complete unnamed file its name beside the target.
+    bool Link()
+    {
+        if (!name_.empty()) return true;
+        const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = prefix_ + RandomChars();
+            if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name_ = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    // Closes the file; a failed close reports its own error.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+    // Renames the temporary over the target; it is then no longer the temporary's to remove.
+    bool RenameOver(const std::string& target)
+    {
+        if (rename(name_.c_str(), target.c_str()) != 0) return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    std::string prefix_;
+    std::string name_;  // empty while the file has no name
+    int fd_ = -1;
+};
+
+// Whether Name is a temporary of this program, and of a process that is gone. Base, when not empty,
+// limits it to the temporaries of one target.
+bool IsStaleTemporary(const std::string& name, const std::string& base)
+{
+    if (name.size() < 2 || name.front() != '.') return false;
+    const auto mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark < 1) return false;
+    if (!base.empty() && name.compare(1, mark - 1, TempBase(base)) != 0) return false;
+    const std::string tail = name.substr(mark + std::char_traits<char>::length(kTempMark));
+    const auto dash = tail.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 10 || tail.size() != dash + 1 + kRandomChars) return false;
+    long long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (tail[i] < '0' || tail[i] > '9') return false;
+        pid = pid * 10 + (tail[i] - '0');
+    }
+    if (pid <= 0 || pid > INT_MAX) return false;
+    for (std::size_t i = dash + 1; i < tail.size(); ++i) {
+        const char c = tail[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    return pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsStaleTemporary(name, base)) continue;
+        struct stat st {};
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirFd, name.c_str(), 0);
+    }
+    closedir(dir);
 }
 
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content)
 {
-    const std::string target = ResolveLink(path);
+    const std::string target = ResolveLinks(path);
     if (IsReadOnly(target)) {
         errno = EACCES;
         return false;
     }
-    const auto slash = target.rfind('/');
-    // The temporary's name adds eight bytes; it must still be a name the folder can hold.
-    constexpr std::size_t kBaseMax = NAME_MAX - 8;
-    const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kBaseMax);
-    std::string temp = FolderOf(target) + "/." + base + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-
-    bool ok = fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (close(fd) != 0 && ok) ok = false;
-    if (ok && rename(temp.c_str(), target.c_str()) == 0) {
-        // The rename itself must survive a power cut too.
-        const int dir = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            fsync(dir);
-            close(dir);
-        }
-        return true;
+    TTempFile temp(target);
+    if (temp.Fd() < 0) return false;
+    if (fchmod(temp.Fd(), ModeFor(target)) != 0 || !WriteAll(temp.Fd(), content) || fsync(temp.Fd()) != 0 ||
+        !temp.Link() || !temp.Close() || !temp.RenameOver(target))
+        return false;
+    // The rename itself must survive a power cut too.
+    const std::string folder = FolderOf(target);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
     }
-    const int failErrno = ok ? errno : savedErrno;
-    unlink(temp.c_str());
-    errno = failErrno;
-    return false;
+    RemoveStaleTemporaries(folder, BaseOf(target));
+    return true;
 }
+
+void RemoveStaleTemporaries(const std::string& folder) { RemoveStaleTemporaries(folder, ""); }
 
 bool ReadWholeFile(const std::string& path, std::string& content)
 {

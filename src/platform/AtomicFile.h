@@ -1,7 +1,13 @@
 #pragma once
 // Replaces a file only when its new content is wholly on disk: the bytes go to a temporary file in the
 // same folder, are flushed, and the temporary is renamed over the target. A failed or interrupted
-// write leaves the earlier file exactly as it was.
+// write leaves the earlier file exactly as it was. Saving through a symbolic link writes the file the
+// link points to; the link stays.
+//
+// The temporary has no name until it is complete where the file system allows it, so a process killed
+// in the middle of a save leaves nothing behind. Elsewhere it is a hidden file named after the target
+// and the saving process (".Ruv.ini.tav-1234-Ab12Cd"): the next save of that target, or a sweep of
+// the folder, removes those whose process is gone. Nothing else is ever removed.
 
 #include <string>
 #include <string_view>
@@ -9,6 +15,9 @@
 // Writes Content to Path. False (with errno set) when anything failed or the target is read-only;
 // the target is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Removes from Folder the temporaries of saves whose process has ended.
+void RemoveStaleTemporaries(const std::string& folder);
 
 // Reads a whole regular file into Content. False when it does not exist, is not a regular file or
 // cannot be read; Content is then unchanged.

@@ -1,7 +1,5 @@
 #include "IniFile.h"
 
-#include <cstdint>
-
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -23,22 +21,8 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-bool IsGbkLead(std::uint8_t b) { return b >= 0x81 && b <= 0xFE; }
-bool IsGbkTrail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
-
-bool StartsGbkPair(std::string_view s, std::size_t i)
-{
-    return i + 1 < s.size() && IsGbkLead(static_cast<std::uint8_t>(s[i])) &&
-           IsGbkTrail(static_cast<std::uint8_t>(s[i + 1]));
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// GBK never uses this byte, so no text of an earlier version can be mistaken for a marked line break.
+constexpr char kMark = '\xFF';
 
 bool IsQuotedPair(std::string_view s)
 {
@@ -49,26 +33,14 @@ bool IsQuotedPair(std::string_view s)
 
 std::string TIniFile::EncodeValue(std::string_view value)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(value[i]);
-        if (StartsGbkPair(value, i)) {
-            out += value.substr(i, 2);
-            ++i;
-        } else if (b == '\\') {
-            out += "\\\\";
-        } else if (b == '\r') {
-            out += "\\r";
-        } else if (b == '\n') {
-            out += "\\n";
-        } else if (b < 0x20 || b == 0x7F || IsGbkLead(b)) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
+    for (const char c : value) {
+        if (c == '\r' || c == '\n' || c == kMark) {
+            out += kMark;
+            out += c == '\r' ? 'r' : c == '\n' ? 'n' : kMark;
         } else {
-            out += static_cast<char>(b);
+            out += c;
         }
     }
     if (!out.empty() && (IsBlank(out.front()) || IsBlank(out.back()) || IsQuotedPair(out))) out = '"' + out + '"';
@@ -82,25 +54,12 @@ std::string TIniFile::DecodeValue(std::string_view stored)
     std::string out;
     out.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (StartsGbkPair(stored, i)) {
-            out += stored.substr(i, 2);
+        const char next = i + 1 < stored.size() ? stored[i + 1] : '\0';
+        if (stored[i] == kMark && (next == 'r' || next == 'n' || next == kMark)) {
+            out += next == 'r' ? '\r' : next == 'n' ? '\n' : kMark;
             ++i;
-            continue;
-        }
-        if (stored[i] != '\\' || i + 1 == stored.size()) {
-            out += stored[i];
-            continue;
-        }
-        const char code = stored[i + 1];
-        if (code == '\\' || code == 'r' || code == 'n') {
-            out += code == '\\' ? '\\' : code == 'r' ? '\r' : '\n';
-            ++i;
-        } else if (code == 'x' && i + 3 < stored.size() && HexDigit(stored[i + 2]) >= 0 &&
-                   HexDigit(stored[i + 3]) >= 0) {
-            out += static_cast<char>(HexDigit(stored[i + 2]) * 16 + HexDigit(stored[i + 3]));
-            i += 3;
         } else {
-            out += '\\';
+            out += stored[i];
         }
     }
     return out;

@@ -4,13 +4,13 @@
 // Everything the program does not touch (unknown keys, other sections, comments, their order) is
 // written back as it was read; lines end in CR LF.
 //
-// Values are stored so that what WriteString puts in, ReadString gives back byte for byte:
-// - backslash, CR and LF are written as \\, \r and \n; other control bytes, and a GBK lead byte
-//   without its trail byte, as \xHH. A backslash that is the trail byte of a GBK character is left
-//   alone, so Chinese text reads the same in any editor;
+// Values are written and read as they are, as Windows profile files keep them, so a file of an
+// earlier version ("D:\new") reads back unchanged. Only what one line cannot hold is marked, with the
+// byte 0xFF, which GBK never uses and so no earlier text contains:
+// - CR and LF inside a value are written as 0xFF 'r' and 0xFF 'n', and a 0xFF of the value as 0xFF 0xFF;
+//   a 0xFF followed by anything else is read as it stands;
 // - a value with leading or trailing blanks, or one already wrapped in matching quotes, is wrapped
 //   in double quotes (readers strip one matching pair, as Windows profile readers do).
-// A backslash in an older file that does not start one of these escapes is read as a backslash.
 
 #include <string>
 #include <string_view>

@@ -54,33 +54,35 @@ void WriteExcelReport(TExcelSheet& sheet, const TShownTexts& shown)
     sheet.SetCell(1, 1, "断路器动特性试验报告");
     sheet.Merge(RangeName(1, 1, 9, 2));
 
+    const auto put = [&sheet](int row, int column, const QString& text) { sheet.SetCell(row, column, text.toStdString()); };
     const auto& header = HeaderLabels();
     for (int i = 0; i < 5; ++i) {
         const int row = 3 + i;
         sheet.SetCell(row, 1, header[static_cast<std::size_t>(i)].label);
-        sheet.SetCell(row, 2, shown.Edit(header[static_cast<std::size_t>(i)].edit));
+        put(row, 2, shown.Edit(header[static_cast<std::size_t>(i)].edit));
         sheet.Merge(RangeName(2, row, 5, row));
     }
     for (int i = 5; i < 8; ++i) {
         const int row = i - 2;
         sheet.SetCell(row, 6, header[static_cast<std::size_t>(i)].label);
-        sheet.SetCell(row, 7, shown.Edit(header[static_cast<std::size_t>(i)].edit));
+        put(row, 7, shown.Edit(header[static_cast<std::size_t>(i)].edit));
         sheet.Merge(RangeName(7, row, 9, row));
     }
     sheet.SetCell(6, 6, header[8].label);
-    sheet.SetCell(6, 7, shown.Edit(header[8].edit));
+    put(6, 7, shown.Edit(header[8].edit));
     sheet.Merge("f6:f7");
     sheet.Merge("g6:i7");
 
-    const std::vector<TBreakColumn> columns = BreakColumns(shown.touchType, shown.operateMode);
+    const std::vector<TBreakColumn> columns = ExportColumns(shown.touchType, shown.operateMode);
     sheet.SetCell(8, 1, "断口");
     for (std::size_t c = 0; c < columns.size(); ++c)
-        sheet.SetCell(8, 2 + static_cast<int>(c), shown.Caption(columns[c].caption));
+        put(8, 2 + static_cast<int>(c), shown.Caption(columns[c].caption));
     for (int k = 1; k <= kBreakCount; ++k) {
         const int row = 8 + k;
         sheet.SetCell(row, 1, BreakName(k));
         for (std::size_t c = 0; c < columns.size(); ++c)
-            sheet.SetCell(row, 2 + static_cast<int>(c), WithUnit(shown.BreakCell(columns[c].column, k), columns[c].unit));
+            put(row, 2 + static_cast<int>(c),
+                          WithUnit(shown.BreakCell(columns[c].column, k), ColumnUnit(columns[c])));
     }
 
     // Synchronism and travel in columns 6 and 7, rows 8 to 12 and 14 to 20; the operation, the coil
@@ -90,13 +92,13 @@ void WriteExcelReport(TExcelSheet& sheet, const TShownTexts& shown)
         const TExportLabel& label = summary[static_cast<std::size_t>(i)];
         const int row = i < 5 ? 8 + i : 9 + i;
         sheet.SetCell(row, 6, label.label);
-        sheet.SetCell(row, 7, WithUnit(shown.Edit(label.edit), label.unit));
+        put(row, 7, WithUnit(shown.Edit(label.edit), label.unit));
     }
     for (int j = 0; j < 11; ++j) {
         const TExportLabel& label = summary[static_cast<std::size_t>(12 + j)];
         const int row = j < 4 ? 8 + j : 10 + j;
         sheet.SetCell(row, 8, label.label);
-        sheet.SetCell(row, 9, j == 0 ? shown.Edit(label.edit) : WithUnit(shown.Edit(label.edit), label.unit));
+        put(row, 9, (j == 0 ? shown.Edit(label.edit) : WithUnit(shown.Edit(label.edit), label.unit)));
     }
 }
 

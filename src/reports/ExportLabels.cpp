@@ -46,30 +46,17 @@ const std::array<TExportLabel, 23>& SummaryLabels()
     return labels;
 }
 
-std::vector<TBreakColumn> BreakColumns(int touchType, int operateMode)
+std::vector<TBreakColumn> ExportColumns(int touchType, int operateMode)
 {
-    const TBreakColumn time{"lblg", "G", "ms"};
-    const TBreakColumn bounce{"lblts", "Ts", "ms"};
-    const TBreakColumn count{"lbltc", "Tc", "次"};
-    const TBreakColumn cutOut{"lbltx", "Tx", "ms"};
-    const TBreakColumn resistance{"lbltc", "Tc", "Ω"};
-    const TBreakColumn metalShort{"lblSingleJD", "Jd", "ms"};
-    const bool withMetalShort = operateMode == 2 || operateMode == 4;
-    std::vector<TBreakColumn> columns;
-    if (touchType == 0) {
-        columns = {time, bounce, count};
-        if (withMetalShort) columns.push_back(metalShort);
-    } else if (touchType == 1 && operateMode == 0) {
-        columns = {time, bounce, cutOut, resistance};
-    } else if (touchType == 1 && operateMode == 1) {
-        columns = {time, cutOut};
-    } else if (touchType == 1) {
-        columns = {time, resistance};
-        if (withMetalShort) columns.push_back(metalShort);
-    } else {
-        columns = {time, bounce};
-    }
-    return columns;
+    return BreakColumns(touchType == 0 || touchType == 1 ? touchType : 2, operateMode);
+}
+
+std::string ColumnUnit(const TBreakColumn& column)
+{
+    std::string_view unit(column.pattern);
+    unit.remove_prefix(2);  // "%s"
+    while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+    return std::string(unit);
 }
 
 std::string BreakName(int k)
@@ -79,19 +66,9 @@ std::string BreakName(int k)
     return name;
 }
 
-std::string_view TrimControls(std::string_view text)
+QString WithUnit(const QString& text, std::string_view unit, int blanks)
 {
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 33; };
-    while (!text.empty() && control(text.front())) text.remove_prefix(1);
-    while (!text.empty() && control(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string WithUnit(std::string_view text, std::string_view unit, int blanks)
-{
-    const std::string_view trimmed = TrimControls(text);
-    if (trimmed.empty()) return {};
-    std::string result(trimmed);
-    if (!unit.empty()) result.append(static_cast<std::size_t>(blanks), ' ').append(unit);
-    return result;
+    std::string pattern = "%s";
+    if (!unit.empty()) pattern.append(static_cast<std::size_t>(blanks), ' ').append(unit);
+    return UnitCell(text, pattern.c_str());
 }

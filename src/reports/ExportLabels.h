@@ -1,13 +1,17 @@
 #pragma once
 // What the text, Word and Excel exports write, apart from where: the labels of the test header and of
 // the 23 summary values with the edits they read and their units, the value columns of the break
-// rows by contact type and operation, and the trimming and unit rules every value goes through.
-// Labels are UTF-8 without the text file's "=".
+// rows by contact type and operation, and the unit rule every value goes through. Labels are UTF-8
+// without the text file's "=".
+
+#include <QString>
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "UReportCells.h"
 
 struct TExportLabel {
     const char* label;  // "型号规格", "A 相同期" ...
@@ -22,23 +26,17 @@ const std::array<TExportLabel, 9>& HeaderLabels();
 // then the coil and compound-time column (动作方式 .. 再分时间).
 const std::array<TExportLabel, 23>& SummaryLabels();
 
-// One value column of the break rows: the label above it and the per-break edit column of the
-// result model ("G", "Ts", "Tc", "Tx", "Jd").
-struct TBreakColumn {
-    const char* caption;  // "lblg", "lblts", "lbltc", "lbltx", "lblSingleJD"
-    const char* column;
-    const char* unit;     // "ms", "次" or "Ω"
-};
+// The value columns of the exports: those of the printed report, save that a contact type other
+// than metal (0) and closing resistor (1) is written with the graphite contacts' columns.
+std::vector<TBreakColumn> ExportColumns(int touchType, int operateMode);
 
-// The columns in use for a contact type (0 metal, 1 closing resistor, anything else graphite) and
-// an operation (0 合闸 .. 4 分合分); the 金短 column only for 合分 and 分合分.
-std::vector<TBreakColumn> BreakColumns(int touchType, int operateMode);
+// The unit of a column's cells: "ms", "次" or "Ω".
+std::string ColumnUnit(const TBreakColumn& column);
 
 // "A1" .. "C4" for break k = 1..12.
 std::string BreakName(int k);
 
-// Text without the characters below 33 at either end.
-std::string_view TrimControls(std::string_view text);
-
-// The trimmed text followed by Blanks blanks and the unit; empty when the trimmed text is empty.
-std::string WithUnit(std::string_view text, std::string_view unit, int blanks = 1);
+// The text trimmed of control characters and blanks and followed by Blanks blanks and the unit;
+// empty when nothing is left, so an empty edit never writes a lone unit. Without a unit, the
+// trimmed text.
+QString WithUnit(const QString& text, std::string_view unit, int blanks = 1);

@@ -22,41 +22,34 @@ TExportClock& Clock()
 }
 
 // The remark's lines, each ended the way the file ends its lines.
-std::string WithFileLineEnds(std::string_view text)
+QString WithFileLineEnds(QString text)
 {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            result += "\r\n";
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 }  // namespace
 
 std::string TextReport(const TShownTexts& shown)
 {
-    std::string text;
-    const auto line = [&text](std::string_view content) { text.append(content).append("\r\n"); };
-    line("断路器动特性试验报告");
-    line("");
+    QString text;
+    const auto line = [&text](const QString& content) { text.append(content).append(QStringLiteral("\r\n")); };
+    const auto label = [](const char* utf8) { return QString::fromUtf8(utf8) + QLatin1Char('='); };
+    line(QStringLiteral("断路器动特性试验报告"));
+    line({});
     for (const TExportLabel& header : HeaderLabels())
-        line(std::string(header.label) + "=" + WithFileLineEnds(TrimControls(shown.Edit(header.edit))));
-    line("");
-    const std::vector<TBreakColumn> columns = BreakColumns(shown.touchType, shown.operateMode);
+        line(label(header.label) + WithFileLineEnds(TrimControls(shown.Edit(header.edit))));
+    line({});
+    const std::vector<TBreakColumn> columns = ExportColumns(shown.touchType, shown.operateMode);
     for (int k = 1; k <= kBreakCount; ++k) {
         for (const TBreakColumn& column : columns)
-            line(BreakName(k) + shown.Caption(column.caption) + "=" +
-                 WithUnit(shown.BreakCell(column.column, k), column.unit));
+            line(QString::fromStdString(BreakName(k)) + shown.Caption(column.caption) + QLatin1Char('=') +
+                 WithUnit(shown.BreakCell(column.column, k), ColumnUnit(column)));
     }
-    line("");
+    line({});
     for (const TExportLabel& summary : SummaryLabels())
-        line(std::string(summary.label) + "=" + WithUnit(shown.Edit(summary.edit), summary.unit));
-    return Utf8ToGbk(text);
+        line(label(summary.label) + WithUnit(shown.Edit(summary.edit), summary.unit));
+    return Utf8ToGbk(text.toStdString());
 }
 
 std::string TextExportName(const QDateTime& now)

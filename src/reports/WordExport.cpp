@@ -37,7 +37,7 @@ private:
     bool WriteWordReport()
     {
         for (const TWordCell& cell : WordReportCells(ShownTexts(FForm)))
-            if (!wDoc->SetCellText(1, cell.row, cell.column, cell.text)) return false;
+            if (!wDoc->SetCellText(1, cell.row, cell.column, cell.text.toStdString())) return false;
         return true;
     }
 
@@ -60,10 +60,10 @@ std::vector<TWordCell> WordReportCells(const TShownTexts& shown)
 {
     std::vector<TWordCell> cells;
     const auto& header = HeaderLabels();
-    for (int i = 0; i < 5; ++i) cells.push_back({1 + i, 2, shown.Edit(header[i].edit)});
-    for (int i = 5; i < 9; ++i) cells.push_back({i - 4, 4, shown.Edit(header[i].edit)});
+    for (int i = 0; i < 5; ++i) cells.push_back({1 + i, 2, shown.Edit(header[static_cast<std::size_t>(i)].edit)});
+    for (int i = 5; i < 9; ++i) cells.push_back({i - 4, 4, shown.Edit(header[static_cast<std::size_t>(i)].edit)});
 
-    const std::vector<TBreakColumn> columns = BreakColumns(shown.touchType, shown.operateMode);
+    const std::vector<TBreakColumn> columns = ExportColumns(shown.touchType, shown.operateMode);
     for (std::size_t c = 0; c < columns.size(); ++c)
         cells.push_back({6, 2 + static_cast<int>(c), shown.Caption(columns[c].caption)});
     for (int k = 1; k <= kBreakCount; ++k) {
@@ -71,14 +71,17 @@ std::vector<TWordCell> WordReportCells(const TShownTexts& shown)
             // The count, resistance and metal-short cells set their unit two blanks off.
             const std::string_view column = columns[c].column;
             const int blanks = column == "Tc" || column == "Jd" ? 2 : 1;
-            cells.push_back({6 + k, 2 + static_cast<int>(c), WithUnit(shown.BreakCell(columns[c].column, k), columns[c].unit, blanks)});
+            cells.push_back({6 + k, 2 + static_cast<int>(c),
+                             WithUnit(shown.BreakCell(columns[c].column, k), ColumnUnit(columns[c]), blanks)});
         }
     }
 
     // Synchronism and travel in column 7, rows 6 to 10 and 12 to 18.
     const auto& summary = SummaryLabels();
-    for (int i = 0; i < 12; ++i)
-        cells.push_back({i < 5 ? 6 + i : 7 + i, 7, WithUnit(shown.Edit(summary[i].edit), summary[i].unit)});
+    for (int i = 0; i < 12; ++i) {
+        const TExportLabel& label = summary[static_cast<std::size_t>(i)];
+        cells.push_back({i < 5 ? 6 + i : 7 + i, 7, WithUnit(shown.Edit(label.edit), label.unit)});
+    }
     // The operation as shown, then the coil in rows 7 to 9 and the compound times in rows 12 to 18;
     // resistance and times with two blanks before the unit.
     cells.push_back({6, 9, shown.Edit(summary[12].edit)});

@@ -17,7 +17,7 @@ class TFrmMain;
 struct TWordCell {
     int row;
     int column;
-    std::string text;
+    QString text;
 };
 
 // The cells of table 1 in the order they are written: the header values, the column captions and

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,9 +27,8 @@
 #include "UStatusPanel.h"
 #include "UWindowPlacement.h"
 #include "analysis/ResultDisplay.h"
-#include "core/Password.h"
 #include "core/ProgramFolder.h"
-#include "core/RecentFiles.h"
+#include "core/ProgramState.h"
 #include "core/Settings.h"
 #include "core/UDataCenter.h"
 #include "link/SerialComm.h"
@@ -58,9 +56,6 @@ bool IsGuarded(TMainCommand command)
     return command == TMainCommand::Led || command == TMainCommand::VoltageCheck || command == TMainCommand::Comm ||
            command == TMainCommand::PrintAdjust;
 }
-
-// The scrambled password is taken back as a zero-ended text.
-std::string UpToFirstZero(const std::string& text) { return text.substr(0, text.find('\0')); }
 
 QString DefaultChooseFile(QWidget* parent, const TFileDialogSpec& spec)
 {
@@ -102,7 +97,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     CreatePages();
     FStatusPanel = new TStatusPanel(this);
-    statusBar()->addWidget(FStatusPanel);
+    new TStatusHints(this, FStatusPanel);
     CreateComm();
     FormCreate();
 }
@@ -297,15 +292,8 @@ void TFrmMain::CreatePages()
 
 void TFrmMain::FormCreate()
 {
-    std::string password;
-    RegStringValue(kPasswordKey, kPasswordValue, password, false);
-    if (password.empty()) {
-        password = kDefaultPassword;
-    } else {
-        DecodePassword(password, static_cast<int>(password.size()));
-        password = UpToFirstZero(password);
-    }
-    gPassword = password;
+    RemoveStaleTemporariesAtStart();
+    LoadLockPassword();
     gFormShown = 0;
     LoadSettings();
     LoadRecentFiles();
@@ -327,12 +315,7 @@ void TFrmMain::FormCreate()
 void TFrmMain::FormDestroy()
 {
     Comm1->StopComm();
-    SaveSettings();
-    SaveRecentFiles();
-    std::string password = gPassword;
-    EncodePassword(password, static_cast<int>(password.size()));
-    password = UpToFirstZero(password);
-    RegStringValue(kPasswordKey, kPasswordValue, password, true);
+    SaveProgramState();
     for (TByteBuffer* buffer : {&gVoltData, &gCurrData, &gTravelData, &gRecordData, &gChanState, &gSwitchReply,
                                 &gTouchReply})
         TByteBuffer().swap(*buffer);

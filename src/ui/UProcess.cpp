@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+
 #include <algorithm>
 
 #include "link/DelayMs.h"
@@ -84,7 +88,25 @@ TFrmProcess::TFrmProcess(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::Frame
     Timer1->start();
     ShowFrame(FFrame);
     resize(340, 100);
-    if (owner) move(owner->geometry().center() - rect().center());
+}
+
+void TFrmProcess::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (FPlaced) return;
+    FPlaced = true;
+    move(AnchorArea().center() - rect().center());
+}
+
+// The callers create the window owned by the application, so without an owner it stands in front of
+// the main window, or in the middle of the screen when there is none.
+QRect TFrmProcess::AnchorArea() const
+{
+    if (const QWidget* owner = parentWidget()) return owner->window()->frameGeometry();
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<const QMainWindow*>(top) && top->isVisible()) return top->frameGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void TFrmProcess::SetTip(const QString& tip) { lblTip->setText(tip); }

@@ -43,12 +43,16 @@ public:
 protected:
     // Cancel is the window's cancel button: Esc presses it.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QRect AnchorArea() const;
+
     void BtnCancelClick() { FCancelled = true; }
 
     std::array<QPixmap, 4> FFrames;
     int FFrame = 1;
     int FShownFrame = 0;  // index of the picture last shown, 0..3
     bool FCancelled = false;
+    bool FPlaced = false;  // centred when first shown
 };

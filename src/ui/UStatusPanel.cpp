@@ -1,6 +1,11 @@
 #include "UStatusPanel.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 TStatusPanel::TStatusPanel(QWidget* parent) : QWidget(parent)
 {
@@ -30,4 +35,20 @@ void TStatusPanel::paintEvent(QPaintEvent*)
     painter.setPen(TextColour());
     const int textHeight = painter.fontMetrics().height();
     painter.drawText(0, (height() - textHeight) / 2 + painter.fontMetrics().ascent(), FText);
+}
+
+TStatusHints::TStatusHints(QMainWindow* window, TStatusPanel* panel) : QObject(window)
+{
+    FHint = new QLabel(window->statusBar());
+    FHint->setObjectName(QStringLiteral("StatusHint"));
+    window->statusBar()->addWidget(panel);
+    window->statusBar()->addWidget(FHint, 1);
+    window->installEventFilter(this);
+}
+
+bool TStatusHints::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::StatusTip) return QObject::eventFilter(watched, event);
+    FHint->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
 }

@@ -42,7 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{263.0, 0, "263"},
                       FixedCase{1e20, 1, "100000000000000000000.0"},
                       FixedCase{123456789.123456789, 3, "123456789.123"},
-                      FixedCase{0.30000000000000004, 17, "0.30000000000000000"}));
+                      FixedCase{0.30000000000000004, 17, "0.30000000000000000"}),
+    // The number of the case and the text it gives: "Case3_2p68".
+    [](const auto& info) {
+        std::string name = "Case" + std::to_string(info.index) + "_";
+        for (const char c : std::string(info.param.text)) name += c == '.' ? 'p' : c == '-' ? 'm' : c;
+        return name;
+    });
 
 TEST(FormatPatterns, FloatConversionsAndSurroundingText)
 {

@@ -36,7 +36,8 @@ protected:
 };
 
 // Heights of the chart from the window's smallest size up to a large screen.
-INSTANTIATE_TEST_SUITE_P(Heights, ChartButtonBar, ::testing::Values(380, 460, 560, 800, 1100));
+INSTANTIATE_TEST_SUITE_P(Heights, ChartButtonBar, ::testing::Values(380, 460, 560, 800, 1100),
+                         [](const auto& info) { return "Height" + std::to_string(info.param); });
 
 TEST_P(ChartButtonBar, ChannelButtonsSitInTheirLanesWithoutOverlapping)
 {

@@ -124,19 +124,57 @@ TEST_F(ChartWidget, LinesKeepTheirPhysicalWidthOnAPrinterResolution)
     TChartSeries& series = chart.AddSeries("s", qRgb(255, 0, 0));
     series.Add(0, 12.3);
     series.Add(1000, 12.3);
-    const auto redRunAtMiddle = [&](int dotsPerInch) {
+    struct Case {
+        int penWidth, dotsPerInch, run;  // the pen width in screen pixels, the red run in dots
+    };
+    for (const Case& c : {Case{1, 96, 1}, Case{1, 576, 6}, Case{2, 96, 2}, Case{2, 576, 12}}) {
+        series.SetPenWidth(c.penWidth);
         QImage image(1400, 800, QImage::Format_RGB32);
-        image.setDotsPerMeterX(static_cast<int>(dotsPerInch / 0.0254));
-        image.setDotsPerMeterY(static_cast<int>(dotsPerInch / 0.0254));
+        image.setDotsPerMeterX(static_cast<int>(c.dotsPerInch / 0.0254));
+        image.setDotsPerMeterY(static_cast<int>(c.dotsPerInch / 0.0254));
         QPainter painter(&image);
         chart.Paint(painter, image.rect());
         painter.end();
         int red = 0;
         for (int y = 0; y < image.height(); ++y) red += image.pixel(image.width() / 2, y) == qRgb(255, 0, 0);
-        return red;
-    };
-    EXPECT_EQ(redRunAtMiddle(96), 1);
-    EXPECT_EQ(redRunAtMiddle(576), 6);
+        EXPECT_EQ(red, c.run) << c.penWidth << " at " << c.dotsPerInch;
+    }
+}
+
+TEST_F(ChartWidget, PrintedChartLeavesRoomOnlyForWhatItShows)
+{
+    chart.SetTitle(QStringLiteral("波形图"));
+    chart.BottomAxis().SetTitle(QStringLiteral("时间(单位ms)"));
+    const QRect roomy = chart.PlotRect();
+    chart.SetTightMargins(true);
+    const QRect tight = chart.PlotRect();
+    EXPECT_LT(tight.top(), roomy.top());
+    EXPECT_GT(tight.bottom(), roomy.bottom());
+    EXPECT_GT(tight.right(), roomy.right());
+
+    // Small texts take less room; a hidden title and a hidden left axis take none.
+    QFont small = chart.font();
+    small.setPointSizeF(4.0);
+    chart.SetTitleFont(small);
+    chart.BottomAxis().SetLabelFont(small);
+    chart.BottomAxis().SetTitleFont(small);
+    EXPECT_LT(chart.PlotRect().top(), tight.top());
+    EXPECT_GT(chart.PlotRect().bottom(), tight.bottom());
+    chart.SetTitleVisible(false);
+    chart.LeftAxis().SetVisible(false);
+    const QRect bare = chart.PlotRect();
+    EXPECT_EQ(bare.top(), 0);
+    EXPECT_LE(bare.left(), QFontMetrics(small).horizontalAdvance(QStringLiteral("0")));
+
+    // Nothing of the hidden axis is painted left of the plot, above the time axis's texts.
+    QImage image(chart.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    chart.Paint(painter, image.rect());
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < bare.bottom(); ++y)
+        for (int x = 0; x < bare.left(); ++x) ink += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(ink, 0);
 }
 
 TEST_F(ChartWidget, TickTextsOfAZoomedViewStayInsideTheChart)

@@ -49,6 +49,16 @@ TEST_F(RecentFilesTest, FileIsGbkLinesWithCrLf)
     EXPECT_EQ(ReadBytes(Path("OldFile.dat")), "");
 }
 
+// Every entry loaded is saved again: a line that ends in two CRs (or any lone CR) loses none.
+TEST_F(RecentFilesTest, WhatIsLoadedIsWhatIsSaved)
+{
+    WriteBytes(Path("OldFile.dat"), "/a.ruv\r\r\n/b.ruv\r/c.ruv\n\r\n/d.ruv\r\r");
+    LoadRecentFiles();
+    EXPECT_EQ(gRecentFiles, (TList{"/a.ruv", "/b.ruv", "/c.ruv", "/d.ruv"}));
+    ASSERT_TRUE(SaveRecentFiles());
+    EXPECT_EQ(ReadBytes(Path("OldFile.dat")), "/a.ruv\r\n/b.ruv\r\n/c.ruv\r\n/d.ruv\r\n");
+}
+
 TEST_F(RecentFilesTest, LinesThatNameNoFileAreLeftOut)
 {
     WriteBytes(Path("OldFile.dat"), "/a.ruv\r\n\r\n/bad\x81.ruv\r\n/b.ruv\n/c.ruv");

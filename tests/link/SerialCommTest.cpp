@@ -293,14 +293,41 @@ TEST_F(SerialCommTest, ChunksAreAtMost2048BytesAndCutBySilence)
     EXPECT_EQ(Joined(), reply);
     for (const Bytes& chunk : chunks) EXPECT_LE(chunk.size(), 2048u);
     EXPECT_GE(chunks.size(), 3u);
+}
 
-    // Silence inside a reply ends a chunk: the first bytes come alone, whatever follows them.
-    chunks.clear();
-    WriteAll(pty.MasterFd(), {1, 2, 3});
-    ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
-    WriteAll(pty.MasterFd(), {4, 5});
-    ASSERT_TRUE(PumpUntil([&] { return Received() == 5; }));
-    EXPECT_EQ(chunks, (std::vector<Bytes>{{1, 2, 3}, {4, 5}}));
+// A reply is cut into chunks by 100 ms of silence: a pause clearly shorter keeps one chunk, one
+// clearly longer makes two. An attempt whose pause the machine stretched past its band proves
+// nothing and is made again.
+TEST_F(SerialCommTest, SilenceOf100MsCutsAChunk)
+{
+    comm.StartComm();
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds pause, atMost;
+        std::vector<Bytes> expected;
+    };
+    const Case cases[] = {
+        {"pause of 30 ms", 30ms, 70ms, {{1, 2, 3, 4, 5}}},
+        {"pause of 250 ms", 250ms, 10s, {{1, 2, 3}, {4, 5}}},
+    };
+    for (const Case& c : cases) {
+        bool measured = false;
+        for (int attempt = 0; attempt < 20 && !measured; ++attempt) {
+            chunks.clear();
+            const auto start = std::chrono::steady_clock::now();
+            WriteAll(pty.MasterFd(), {1, 2, 3});
+            std::this_thread::sleep_for(c.pause);
+            const auto paused = std::chrono::steady_clock::now() - start;
+            WriteAll(pty.MasterFd(), {4, 5});
+            ASSERT_TRUE(PumpUntil([&] { return Received() == 5; })) << c.what;
+            // Whatever the chunks, the line is quiet again before the next attempt.
+            ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() - start > paused + 300ms; }));
+            if (paused > c.atMost) continue;
+            measured = true;
+            EXPECT_EQ(chunks, c.expected) << c.what;
+        }
+        EXPECT_TRUE(measured) << c.what << ": the machine never kept the pause in its band";
+    }
 }
 
 TEST_F(SerialCommTest, ChunksReachTheMainThreadOnlyWhileItPumps)
@@ -331,7 +358,10 @@ TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetN
         WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 2));
         ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 4; }));
     }
-    DelayMs(20);
+    // Everything posted so far runs before a marker posted now.
+    bool markerRan = false;
+    MainThread().Post([&] { markerRan = true; });
+    ASSERT_TRUE(PumpUntil([&] { return markerRan; }));
     EXPECT_EQ(chunks, std::vector<Bytes>{Bytes(kCommChunkSize, 1)});  // posted before the stop, so still delivered
 }
 

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
@@ -81,13 +89,120 @@ TEST_F(AtomicFileTest, NamesAsLongAsTheSystemAllowsAreWritten)
     EXPECT_EQ(EntryCount(), 1u);
 }
 
-TEST_F(AtomicFileTest, ALinkStaysALink)
+// Saving through a link writes where the link points, also along a chain of links and when the last
+// one points at a file not yet there; every link stays a link.
+TEST_F(AtomicFileTest, SavingThroughALinkWritesWhereItPoints)
 {
-    ASSERT_TRUE(WriteFileAtomically(Path("target"), "old"));
-    std::filesystem::create_symlink(Path("target"), Path("link"));
-    ASSERT_TRUE(WriteFileAtomically(Path("link"), "new"));
-    EXPECT_TRUE(std::filesystem::is_symlink(Path("link")));
-    EXPECT_EQ(Read(Path("target")), "new");
+    std::filesystem::create_directory(Path("real"));
+    ASSERT_TRUE(WriteFileAtomically(Path("real/target"), "old"));
+    std::filesystem::create_symlink("real/target", Path("relative"));
+    std::filesystem::create_symlink(Path("relative"), Path("chain"));
+    std::filesystem::create_symlink("real/new", Path("dangling"));
+    ASSERT_TRUE(WriteFileAtomically(Path("chain"), "through the chain"));
+    ASSERT_TRUE(WriteFileAtomically(Path("dangling"), "created"));
+    for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(std::filesystem::is_symlink(Path(link))) << link;
+    EXPECT_EQ(Read(Path("real/target")), "through the chain");
+    EXPECT_EQ(Read(Path("real/new")), "created");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("real")), {}), 2);
+}
+
+// The permission bits of a new file come from the umask read at start: another thread creating a file
+// while saves run gets its own mask, never a mask of 0.
+TEST_F(AtomicFileTest, NewFilesTakeTheUmaskAndOtherThreadsKeepIt)
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    std::atomic<bool> saving{true};
+    std::atomic<int> wrongModes{0};
+    std::thread other([&] {
+        for (int i = 0; saving; ++i) {
+            const std::string name = Path("other" + std::to_string(i % 8));
+            const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+            struct stat st {};
+            if (fd >= 0 && fstat(fd, &st) == 0 && (st.st_mode & 0777) != (0666 & ~mask)) ++wrongModes;
+            if (fd >= 0) ::close(fd);
+            ::unlink(name.c_str());
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const std::string name = Path("saved" + std::to_string(i % 8));
+        ASSERT_TRUE(WriteFileAtomically(name, "x"));
+        struct stat st {};
+        ASSERT_EQ(stat(name.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+        ::unlink(name.c_str());
+    }
+    saving = false;
+    other.join();
+    EXPECT_EQ(wrongModes, 0);
+}
+
+// Saves killed at any moment, as a power cut or kill -9 would: the target is always one whole version,
+// and once the folder is swept nothing but the target remains.
+TEST_F(AtomicFileTest, SavesKilledMidWayLeaveTheTargetWholeAndNoTemporaryBehind)
+{
+    const std::string a(1 << 20, 'a');
+    const std::string b(1 << 20, 'b');
+    ASSERT_TRUE(WriteFileAtomically(Path("Ruv.ini"), a));
+    auto inode = [&] {
+        struct stat st {};
+        return stat(Path("Ruv.ini").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    // The kill lands anywhere in the save after that, which takes a few milliseconds here.
+    std::mt19937 random(20);
+    std::uniform_int_distribution<int> killPoint(0, 4000);
+    for (int round = 0; round < 20; ++round) {
+        const ino_t before = inode();
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0)
+            for (bool flip = false;; flip = !flip) WriteFileAtomically(Path("Ruv.ini"), flip ? a : b);
+        // Once the saver has replaced the target, it is in its next save.
+        for (int i = 0; i < 100000 && inode() == before; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::microseconds(killPoint(random)));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        const std::string content = Read(Path("Ruv.ini"));
+        ASSERT_TRUE(content == a || content == b) << "round " << round << ": " << content.size() << " bytes";
+    }
+    RemoveStaleTemporaries(folder_.string());
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+// Only the temporaries of this program whose process has ended are removed: the sweep of a folder
+// and the next save of the same target alike.
+TEST_F(AtomicFileTest, OnlyStaleTemporariesOfThisProgramAreRemoved)
+{
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> kept = {
+        ".Ruv.ini.tav-" + alive + "-Ab12Cd",  // a save still running
+        "Ruv.ini.tav-" + dead + "-Ab12Cd",    // not hidden: not one of ours
+        ".Ruv.ini.tav-" + dead + "-Ab12C",    // too short
+        ".Ruv.ini.tav-" + dead + "-Ab12Cd~",  // something added
+        ".Ruv.ini.tav--Ab12Cd",
+        ".Ruv.ini.tmp",
+        "notes.txt",
+    };
+    for (const std::string& name : kept) std::ofstream(Path(name)) << "x";
+    std::filesystem::create_directory(Path(".folder.tav-" + dead + "-Ab12Cd"));
+    std::filesystem::create_symlink(Path("notes.txt"), Path(".link.tav-" + dead + "-Ab12Cd"));
+    std::ofstream(Path(".Ruv.ini.tav-" + dead + "-Ab12Cd")) << "stale";
+    std::ofstream(Path(".OldFile.dat.tav-" + dead + "-xY34zW")) << "stale";
+
+    ASSERT_TRUE(WriteFileAtomically(Path("Ruv.ini"), "saved"));  // takes its own stale temporaries
+    EXPECT_FALSE(std::filesystem::exists(Path(".Ruv.ini.tav-" + dead + "-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(Path(".OldFile.dat.tav-" + dead + "-xY34zW")));
+    RemoveStaleTemporaries(folder_.string());
+    EXPECT_FALSE(std::filesystem::exists(Path(".OldFile.dat.tav-" + dead + "-xY34zW")));
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(Path(".folder.tav-" + dead + "-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path(".link.tav-" + dead + "-Ab12Cd")));
+    EXPECT_EQ(EntryCount(), kept.size() + 3);
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)

@@ -38,26 +38,48 @@ TEST(IniFile, ValuesComeBackByteForByte)
     }
 }
 
-TEST(IniFile, ChineseTextIsWrittenAsItIs)
+TEST(IniFile, TextsAreWrittenAsTheyAreAndOnlyLineBreaksAreMarked)
 {
-    TIniFile ini;
-    ini.WriteString("Common", "Name", "\xB2\xE2\xCA\xD4\xE5\x5C");  // 测试錦
-    EXPECT_EQ(ini.Text(), "[Common]\r\nName=\xB2\xE2\xCA\xD4\xE5\x5C\r\n");
+    const struct {
+        const char* what;
+        std::string value;
+        std::string line;
+    } cases[] = {
+        {"Chinese text with a backslash trail byte", "\xB2\xE2\xCA\xD4\xE5\x5C", "Name=\xB2\xE2\xCA\xD4\xE5\x5C"},  // 测试錦
+        {"a Windows path", "D:\\new\\x", "Name=D:\\new\\x"},
+        {"control bytes", "a\tb\x01", "Name=a\tb\x01"},
+        {"line breaks", "one\r\ntwo\n", "Name=one\xFFr\xFFntwo\xFFn"},
+        {"the marker byte itself", "\xFFr", "Name=\xFF\xFFr"},
+        {"blanks at the ends", " x ", "Name=\" x \""},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.WriteString("Common", "Name", c.value);
+        EXPECT_EQ(ini.Text(), "[Common]\r\n" + c.line + "\r\n") << c.what;
+    }
 }
 
+// Files of earlier versions and other writers hold texts exactly as typed: a backslash is only a
+// backslash, and a byte 0xFF not followed by a mark letter stands for itself.
 TEST(IniFile, ReadsFilesOfOtherWriters)
 {
     const TIniFile ini("[common]\n"
                        "  KEY1 =  spaced value  \r\n"
                        "Key2=\"  kept blanks \"\r\n"
-                       "Path=C:\\temp\\x\r\n"
+                       "Path=D:\\new\\r\\x41\r\n"
+                       "Escaped=a\\\\b\\n\r\n"
+                       "Lone=\xFF\xFFx\xFF\r\n"
+                       "Euro=\x80\xA1\xA1\r\n"
                        "Dup=first\n"
                        "Dup=second\n"
                        "[Other]\n"
                        "Key1=other\n");
     EXPECT_EQ(ini.ReadString("Common", "key1", ""), "spaced value");
     EXPECT_EQ(ini.ReadString("COMMON", "Key2", ""), "  kept blanks ");
-    EXPECT_EQ(ini.ReadString("Common", "Path", ""), "C:\\temp\\x");
+    EXPECT_EQ(ini.ReadString("Common", "Path", ""), "D:\\new\\r\\x41");
+    EXPECT_EQ(ini.ReadString("Common", "Escaped", ""), "a\\\\b\\n");
+    EXPECT_EQ(ini.ReadString("Common", "Lone", ""), "\xFFx\xFF");
+    EXPECT_EQ(ini.ReadString("Common", "Euro", ""), "\x80\xA1\xA1");
     EXPECT_EQ(ini.ReadString("Common", "Dup", ""), "first");
     EXPECT_EQ(ini.ReadString("Other", "Key1", ""), "other");
     EXPECT_EQ(ini.ReadString("Common", "Missing", "fallback"), "fallback");

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "LibreOffice.h"
+#include "PdfTools.h"
 #include "OfficeWindow.h"
 #include "ui/UQtMainThread.h"
 
@@ -41,12 +42,12 @@ private slots:
         if (LibreOffice().isEmpty()) QSKIP("soffice (LibreOffice) is not installed: no pages of the reports");
         QTemporaryDir out;
         for (const QString& document : {word, excel}) {
-            const QString pdf = ConvertToPdf(document, out.path());
-            QVERIFY2(!pdf.isEmpty(), qPrintable(document));
+            const QString printed = ConvertToPdf(document, out.path());
+            QVERIFY2(!printed.isEmpty(), qPrintable(document));
             const QString stem = dir + QLatin1Char('/') + QFileInfo(document).completeBaseName();
-            PopplerOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+            pdf::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
                                                        QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                       pdf, stem});
+                                                       printed, stem});
             QVERIFY2(!QImage(stem + QStringLiteral(".png")).isNull(), qPrintable(stem));
             qInfo("picture: %s.png", qPrintable(stem));
         }

@@ -1,5 +1,5 @@
 #pragma once
-// LibreOffice and the PDF tools as a user's office program would open our documents.
+// LibreOffice, as a user's office program, opening our documents and printing them to PDF.
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,13 +21,4 @@ inline QString ConvertToPdf(const QString& document, const QString& outDir)
     if (!convert.waitForFinished(300000) || convert.exitCode() != 0) return {};
     const QString pdf = outDir + QLatin1Char('/') + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
     return QFileInfo::exists(pdf) ? pdf : QString();
-}
-
-// What a poppler tool (pdftotext, pdfimages, pdfinfo ...) prints for Arguments.
-inline QString PopplerOutput(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "LibreOffice.h"
+#include "PdfTools.h"
 #include "OfficeReaders.h"
 #include "OfficeWindow.h"
 #include "reports/ChartPicture.h"
@@ -635,20 +636,19 @@ private slots:
         QVERIFY(window.recorder.Messages().empty());
         QTemporaryDir out;
         for (const QString& document : {word, excel}) {
-            const QString pdf = ConvertToPdf(document, out.path());
-            QVERIFY2(!pdf.isEmpty(), qPrintable(document));
-            const QString text = PopplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            const QString printed = ConvertToPdf(document, out.path());
+            QVERIFY2(!printed.isEmpty(), qPrintable(document));
+            const QString text = pdf::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printed, QStringLiteral("-")});
             for (const char* expected : {"断路器动特性试验报告", "西郊变 10kV", "三相同期", "A 相同期", "金短", "C4",
                                          "101.1 ms", "112.1 ms", "45.3 mm", "复测合格"})
                 QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
             // A header line, a rule and a line per picture: the chart is on the page.
             const QStringList images =
-                PopplerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                pdf::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QVERIFY2(images.size() >= 3, qPrintable(document));
         }
         // The Word report fits one page, picture included.
-        const QString info = PopplerOutput(QStringLiteral("pdfinfo"), {out.path() + QStringLiteral("/word-report.pdf")});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        QCOMPARE(pdf::Info(out.path() + QStringLiteral("/word-report.pdf")).pages, 1);
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
+#include <QStatusTipEvent>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "UiFixture.h"
@@ -170,6 +172,60 @@ private slots:
         QCOMPARE(panel->TextColour(), QColor(0xFF, 0, 0));
         panel->SetText(QString::fromUtf8(kLinkedText));
         QCOMPARE(panel->TextColour(), QColor(0, 0x80, 0));
+    }
+
+    // The hint of a tool button under the pointer goes beside the link state, which stays in sight.
+    void hintsLeaveTheLinkStateInSight()
+    {
+        TFrmMain frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        TStatusPanel* panel = frm.StatusPanel();
+        QVERIFY(panel->isVisible());
+        auto* button = frm.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(frm.ActNew);
+        QVERIFY(button);
+        QStatusTipEvent tip(frm.ActNew->statusTip());  // what the button sends while the pointer rests on it
+        QCoreApplication::sendEvent(button, &tip);
+        auto* hint = frm.findChild<QLabel*>(QStringLiteral("StatusHint"));
+        QVERIFY(hint);
+        QCOMPARE(hint->text(), QStringLiteral("新测试"));
+        QVERIFY(hint->isVisible());
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->geometry().right() <= hint->geometry().left());
+        QStatusTipEvent none{QString()};  // the pointer has left
+        QCoreApplication::sendEvent(button, &none);
+        QVERIFY(hint->text().isEmpty());
+        QVERIFY(panel->isVisible());
+    }
+
+    // Each file the end of the program could not write is named, in one message; the window still goes.
+    void failedSavesAtTheEndAreNamedInOneMessage()
+    {
+        const QString settings = folder->Path() + QStringLiteral("Ruv.ini");
+        const QString recent = folder->Path() + QStringLiteral("OldFile.dat");
+        const QString config = folder->Path() + QStringLiteral("config");
+        {
+            TFrmMain frm;
+            recorder->Clear();
+        }
+        QVERIFY(recorder->Messages().empty());  // everything written
+        {
+            TFrmMain frm;
+            recorder->Clear();
+            // Folders where the files should be, and a file where the configuration folder should be.
+            QVERIFY(QFile::remove(settings) && QDir().mkpath(settings + QStringLiteral("/x")));
+            QVERIFY(QFile::remove(recent) && QDir().mkpath(recent + QStringLiteral("/x")));
+            QVERIFY(QDir(config).removeRecursively());
+            QFile blocker(config);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});
+        const TMessage& message = recorder->Messages()[0];
+        QCOMPARE(message.caption, std::string("TavmeterV1.2"));
+        QCOMPARE(message.icon, TMsgIcon::Warning);
+        const std::string expected = "保存文件失败！\r\r" + settings.toStdString() + "\r" + recent.toStdString() + "\r" +
+                                     config.toStdString() + "/ORLO/TAV.ini";
+        QCOMPARE(message.text, expected);
     }
 
     void notebookFollowsTheViewActions()

@@ -1,6 +1,8 @@
 // The progress window and the about box.
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +41,26 @@ private slots:
         const QColor corner = picture.pixelColor(0, 0);
         const QColor farCorner = picture.pixelColor(picture.width() - 1, picture.height() - 1);
         QVERIFY(corner != background || farCorner != background);
+    }
+
+    // Owned by the application, as every caller creates it: in front of the main window's middle, or
+    // the screen's when no main window is shown.
+    void standsInTheMiddleOfTheMainWindowOrTheScreen()
+    {
+        {
+            TFrmProcess process;
+            process.show();
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY((process.geometry().center() - screen.center()).manhattanLength() <= 2);
+        }
+        QMainWindow main;
+        main.setGeometry(40, 30, 500, 400);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        TFrmProcess process;
+        process.show();
+        QVERIFY2((process.geometry().center() - main.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("process at %1,%2").arg(process.x()).arg(process.y())));
     }
 
     void showFrameClamps_data()

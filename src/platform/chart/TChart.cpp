@@ -18,9 +18,12 @@ std::vector<double> XTicks(double minimum, double maximum, int pixels, const QFo
     return AxisTicks(minimum, maximum, pixels, 6.0 * metrics.averageCharWidth() + metrics.height());
 }
 
-std::vector<double> YTicks(double minimum, double maximum, int pixels, const QFontMetrics& metrics)
+// Tick texts smaller than the chart's own font (texts meant to be unreadable) space the ticks no
+// closer than that font would.
+std::vector<double> YTicks(double minimum, double maximum, int pixels, const QFontMetrics& metrics,
+                           const QFontMetrics& chartFont)
 {
-    return AxisTicks(minimum, maximum, pixels, 1.5 * metrics.height());
+    return AxisTicks(minimum, maximum, pixels, 1.5 * std::max(metrics.height(), chartFont.height()));
 }
 
 double TickStep(const std::vector<double>& ticks) { return ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0; }
@@ -63,6 +66,24 @@ void TChart::SetTitle(QString title)
     update();
 }
 
+void TChart::SetTitleVisible(bool visible)
+{
+    titleVisible_ = visible;
+    update();
+}
+
+void TChart::SetTitleFont(const QFont& font)
+{
+    titleFont_ = font;
+    update();
+}
+
+void TChart::SetTightMargins(bool tight)
+{
+    tightMargins_ = tight;
+    update();
+}
+
 void TChart::ZoomTo(double xMinimum, double xMaximum, double yMinimum, double yMaximum)
 {
     if (!(xMaximum > xMinimum) || !(yMaximum > yMinimum)) return;
@@ -83,25 +104,72 @@ void TChart::UndoZoom()
     emit ZoomChanged(false);
 }
 
-QRect TChart::PlotRectIn(const QRect& target, const QFontMetrics& metrics) const
+struct TChart::TTextMetrics {
+    QFont titleFont, leftLabelFont, leftTitleFont, bottomLabelFont, bottomTitleFont;
+    QFontMetrics chart, title, leftLabel, leftTitle, bottomLabel, bottomTitle;
+    int tick;  // length of a tick mark
+};
+
+TChart::TTextMetrics TChart::MetricsOn(const QPaintDevice* device) const
 {
-    const int line = metrics.height();
-    const int top = target.top() + (title_.isEmpty() ? line : 2 * line);
-    const int bottom = std::max(top + 1, target.bottom() - (bottom_.Title().isEmpty() ? 2 * line : 3 * line));
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont = titleFont_.value_or(titleFont);
+    const QFont leftLabel = left_.LabelFont().value_or(font());
+    const QFont leftTitle = left_.TitleFont().value_or(font());
+    const QFont bottomLabel = bottom_.LabelFont().value_or(font());
+    const QFont bottomTitle = bottom_.TitleFont().value_or(font());
+    const QFontMetrics bottomLabelMetrics(bottomLabel, device);
+    return {titleFont,
+            leftLabel,
+            leftTitle,
+            bottomLabel,
+            bottomTitle,
+            QFontMetrics(font(), device),
+            QFontMetrics(titleFont, device),
+            QFontMetrics(leftLabel, device),
+            QFontMetrics(leftTitle, device),
+            bottomLabelMetrics,
+            QFontMetrics(bottomTitle, device),
+            std::max(2, bottomLabelMetrics.height() / 4)};
+}
+
+QRect TChart::PlotRectIn(const QRect& target, const TTextMetrics& m) const
+{
+    const bool title = titleVisible_ && !title_.isEmpty();
+    const bool bottomTitle = !bottom_.Title().isEmpty();
+    int top = target.top();
+    int bottom = target.bottom();
+    if (tightMargins_) {
+        top += title ? m.title.height() : (left_.Visible() ? m.leftLabel.height() / 2 : 0);
+        bottom -= m.tick + m.bottomLabel.height() + (bottomTitle ? m.bottomTitle.height() : 0);
+    } else {
+        top += title ? 2 * m.title.height() : m.leftLabel.height();
+        bottom -= 2 * m.bottomLabel.height() + (bottomTitle ? m.bottomTitle.height() : 0);
+    }
+    bottom = std::max(top + 1, bottom);
+
     // The margins hold the tick texts of the view: a zoomed view needs decimals that the limits do not.
-    const int labelWidth = std::max({metrics.horizontalAdvance(TickText(left_.Maximum(), 1.0)),
-                                     metrics.horizontalAdvance(TickText(left_.Minimum(), 1.0)),
-                                     WidestTickText(YTicks(ViewYMinimum(), ViewYMaximum(), bottom - top + 1, metrics), metrics)});
-    const int leftEdge = target.left() + labelWidth + line + (left_.Title().isEmpty() ? 0 : line);
-    const int lastText = metrics.horizontalAdvance(TickText(bottom_.Maximum(), 1.0));
-    const int roughRight = target.right() - 2 * metrics.averageCharWidth() - lastText / 2;
-    const auto xTicks = XTicks(ViewXMinimum(), ViewXMaximum(), std::max(1, roughRight - leftEdge + 1), metrics);
-    const int right = target.right() - 2 * metrics.averageCharWidth() -
-                      std::max(lastText, WidestTickText(xTicks, metrics)) / 2;
+    int leftEdge = target.left();
+    if (left_.Visible()) {
+        const int labelWidth =
+            std::max({m.leftLabel.horizontalAdvance(TickText(left_.Maximum(), 1.0)),
+                      m.leftLabel.horizontalAdvance(TickText(left_.Minimum(), 1.0)),
+                      WidestTickText(YTicks(ViewYMinimum(), ViewYMaximum(), bottom - top + 1, m.leftLabel, m.chart), m.leftLabel)});
+        leftEdge += labelWidth + (tightMargins_ ? m.tick : m.leftLabel.height()) +
+                    (left_.Title().isEmpty() ? 0 : m.leftTitle.height());
+    } else {
+        leftEdge += m.bottomLabel.horizontalAdvance(TickText(ViewXMinimum(), 1.0)) / 2;  // the first time stays inside
+    }
+    const int air = tightMargins_ ? 0 : 2 * m.bottomLabel.averageCharWidth();
+    const int lastText = m.bottomLabel.horizontalAdvance(TickText(bottom_.Maximum(), 1.0));
+    const int roughRight = target.right() - air - lastText / 2;
+    const auto xTicks = XTicks(ViewXMinimum(), ViewXMaximum(), std::max(1, roughRight - leftEdge + 1), m.bottomLabel);
+    const int right = target.right() - air - std::max(lastText, WidestTickText(xTicks, m.bottomLabel)) / 2;
     return QRect(QPoint(leftEdge, top), QPoint(std::max(leftEdge + 1, right), bottom));
 }
 
-QRect TChart::PlotRect() const { return PlotRectIn(rect(), fontMetrics()); }
+QRect TChart::PlotRect() const { return PlotRectIn(rect(), MetricsOn(this)); }
 
 TAxisMap TChart::XMap(const QRect& plot) const
 {
@@ -131,21 +199,18 @@ const std::vector<TInkLines>& TChart::Reduced(TSeriesEntry& entry, const QRect& 
     return entry.inks;
 }
 
-void TChart::PaintAxes(QPainter& painter, const QRect& plot, int lineWidth)
+void TChart::PaintAxes(QPainter& painter, const QRect& plot, const TTextMetrics& m, int lineWidth)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int line = metrics.height();
-    const int tick = std::max(2, line / 4);
+    const int tick = m.tick;
     const TAxisMap xMap = XMap(plot), yMap = YMap(plot);
 
     QPen gridPen(kGridColour, lineWidth, Qt::DotLine);
     QPen framePen(kBandColour, lineWidth);
 
-    const auto xTicks = XTicks(ViewXMinimum(), ViewXMaximum(), plot.width(), metrics);
-    const auto yTicks = YTicks(ViewYMinimum(), ViewYMaximum(), plot.height(), metrics);
+    const auto xTicks = XTicks(ViewXMinimum(), ViewXMaximum(), plot.width(), m.bottomLabel);
     const double xStep = TickStep(xTicks);
-    const double yStep = TickStep(yTicks);
-
+    const int xLine = m.bottomLabel.height();
+    painter.setFont(m.bottomLabelFont);
     for (double value : xTicks) {
         const int px = static_cast<int>(std::lround(xMap.ToPixel(value)));
         if (bottom_.GridVisible()) {
@@ -155,30 +220,43 @@ void TChart::PaintAxes(QPainter& painter, const QRect& plot, int lineWidth)
         painter.setPen(framePen);
         painter.drawLine(px, plot.bottom(), px, plot.bottom() + tick);
         const QString text = TickText(value, xStep);
-        const int width = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(px - width, plot.bottom() + tick, 2 * width, line), Qt::AlignCenter, text);
+        const int width = m.bottomLabel.horizontalAdvance(text);
+        painter.drawText(QRect(px - width, plot.bottom() + tick, 2 * width, xLine), Qt::AlignCenter, text);
     }
-    for (double value : yTicks) {
-        const int py = static_cast<int>(std::lround(yMap.ToPixel(value)));
-        if (left_.GridVisible()) {
-            painter.setPen(gridPen);
-            painter.drawLine(plot.left(), py, plot.right(), py);
+    if (left_.Visible()) {
+        const auto yTicks = YTicks(ViewYMinimum(), ViewYMaximum(), plot.height(), m.leftLabel, m.chart);
+        const double yStep = TickStep(yTicks);
+        const int yLine = m.leftLabel.height();
+        painter.setFont(m.leftLabelFont);
+        for (double value : yTicks) {
+            const int py = static_cast<int>(std::lround(yMap.ToPixel(value)));
+            if (left_.GridVisible()) {
+                painter.setPen(gridPen);
+                painter.drawLine(plot.left(), py, plot.right(), py);
+            }
+            painter.setPen(framePen);
+            painter.drawLine(plot.left() - tick, py, plot.left(), py);
+            const QString text = TickText(value, yStep);
+            painter.drawText(QRect(plot.left() - tick - 20 * yLine, py - yLine, 20 * yLine - tick, 2 * yLine),
+                             Qt::AlignRight | Qt::AlignVCenter, text);
         }
-        painter.setPen(framePen);
-        painter.drawLine(plot.left() - tick, py, plot.left(), py);
-        const QString text = TickText(value, yStep);
-        painter.drawText(QRect(plot.left() - tick - 20 * line, py - line, 20 * line - tick, 2 * line),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
     }
 
     painter.setPen(framePen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
 
-    if (!bottom_.Title().isEmpty())
-        painter.drawText(QRect(plot.left(), plot.bottom() + tick + line, plot.width(), 2 * line),
-                         Qt::AlignHCenter | Qt::AlignVCenter, bottom_.Title());
-    if (!left_.Title().isEmpty()) {
+    if (!bottom_.Title().isEmpty()) {
+        painter.setFont(m.bottomTitleFont);
+        const int line = m.bottomTitle.height();
+        const int top = plot.bottom() + tick + xLine;
+        const QRect box = tightMargins_ ? QRect(plot.left(), top, plot.width(), line)
+                                        : QRect(plot.left(), top, plot.width(), 2 * line);
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, bottom_.Title());
+    }
+    if (left_.Visible() && !left_.Title().isEmpty()) {
+        painter.setFont(m.leftTitleFont);
+        const int line = m.leftTitle.height();
         painter.save();
         painter.translate(plot.left() - tick - 3 * line, plot.center().y());
         painter.rotate(-90);
@@ -190,30 +268,27 @@ void TChart::PaintAxes(QPainter& painter, const QRect& plot, int lineWidth)
 void TChart::Paint(QPainter& painter, const QRect& target)
 {
     painter.save();
-    painter.setFont(font());
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QFontMetrics metrics = painter.fontMetrics();
+    const TTextMetrics metrics = MetricsOn(painter.device());
     const QRect plot = PlotRectIn(target, metrics);
     const int lineWidth = HairlineWidth(painter.device());
 
     painter.fillRect(target, Qt::white);
-    if (!title_.isEmpty()) {
-        QFont titleFont = painter.font();
-        titleFont.setBold(true);
-        painter.setFont(titleFont);
+    if (titleVisible_ && !title_.isEmpty()) {
+        painter.setFont(metrics.titleFont);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(target.left(), target.top(), target.width(), 2 * metrics.height()),
+        const int line = metrics.title.height();
+        painter.drawText(QRect(target.left(), target.top(), target.width(), tightMargins_ ? line : 2 * line),
                          Qt::AlignCenter, title_);
-        painter.setFont(font());
     }
-    PaintAxes(painter, plot, lineWidth);
+    PaintAxes(painter, plot, metrics, lineWidth);
 
     painter.setClipRect(plot.adjusted(1, 1, -1, -1), Qt::IntersectClip);
     QPen pen;
-    pen.setWidth(lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     for (auto& entry : series_) {
         if (!entry.series->Visible()) continue;
+        pen.setWidth(lineWidth * entry.series->PenWidth());
         for (const auto& ink : Reduced(entry, plot)) {
             pen.setColor(QColor::fromRgb(ink.colour));
             painter.setPen(pen);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "TChartAxis.h"
@@ -35,6 +36,15 @@ public:
 
     const QString& Title() const { return title_; }
     void SetTitle(QString title);
+    // A hidden title keeps its text but takes no room; unset, the title is the chart's font in bold.
+    bool TitleVisible() const { return titleVisible_; }
+    void SetTitleVisible(bool visible);
+    void SetTitleFont(const QFont& font);
+
+    // Tight margins leave around the plot only the room its texts need (a chart printed in a report,
+    // whose curves must line up with captions beside it); otherwise there is air for the mouse.
+    bool TightMargins() const { return tightMargins_; }
+    void SetTightMargins(bool tight);
 
     // The view: the axes' limits, or the zoomed rectangle inside them.
     bool IsZoomed() const { return zoomed_; }
@@ -79,16 +89,21 @@ private:
         std::vector<TInkLines> inks;
     };
 
-    QRect PlotRectIn(const QRect& target, const QFontMetrics& metrics) const;
+    struct TTextMetrics;
+    TTextMetrics MetricsOn(const QPaintDevice* device) const;
+    QRect PlotRectIn(const QRect& target, const TTextMetrics& metrics) const;
     TAxisMap XMap(const QRect& plot) const;
     TAxisMap YMap(const QRect& plot) const;
     const std::vector<TInkLines>& Reduced(TSeriesEntry& entry, const QRect& plot);
-    void PaintAxes(QPainter& painter, const QRect& plot, int lineWidth);
+    void PaintAxes(QPainter& painter, const QRect& plot, const TTextMetrics& metrics, int lineWidth);
 
     std::vector<TSeriesEntry> series_;
     TChartAxis bottom_;
     TChartAxis left_;
     QString title_;
+    bool titleVisible_ = true;
+    std::optional<QFont> titleFont_;
+    bool tightMargins_ = false;
     bool zoomed_ = false;
     double zoomX0_ = 0, zoomX1_ = 0, zoomY0_ = 0, zoomY1_ = 0;
     bool dragging_ = false;

@@ -2,8 +2,10 @@
 // An axis with fixed limits (the program sets them; nothing is scaled automatically), a title and a
 // grid switch, and the linear map between its values and a span of pixels.
 
+#include <QFont>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TChartAxis {
@@ -19,11 +21,24 @@ public:
     bool GridVisible() const { return gridVisible_; }
     void SetGridVisible(bool visible) { gridVisible_ = visible; }
 
+    // A hidden axis draws no line, ticks, texts or title and takes no room beside the plot.
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+
+    // Fonts of the tick texts and of the title; unset, the chart's own font.
+    const std::optional<QFont>& LabelFont() const { return labelFont_; }
+    void SetLabelFont(const QFont& font) { labelFont_ = font; }
+    const std::optional<QFont>& TitleFont() const { return titleFont_; }
+    void SetTitleFont(const QFont& font) { titleFont_ = font; }
+
 private:
     double minimum_ = 0.0;
     double maximum_ = 1.0;
     QString title_;
     bool gridVisible_ = true;
+    bool visible_ = true;
+    std::optional<QFont> labelFont_;
+    std::optional<QFont> titleFont_;
 };
 
 // Values minimum..maximum onto pixels first..last (last may lie below first, as on a vertical axis).

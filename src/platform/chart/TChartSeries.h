@@ -25,6 +25,10 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
+    // Line width in screen pixels (kept physical on other devices).
+    int PenWidth() const { return penWidth_; }
+    void SetPenWidth(int width) { penWidth_ = width < 1 ? 1 : width; }
+
     void Clear();
     void Reserve(std::size_t count);
     void Add(double x, double y) { Add(x, y, seriesColour_); }
@@ -55,6 +59,7 @@ private:
     QString title_;
     QRgb seriesColour_;
     bool visible_ = true;
+    int penWidth_ = 1;
     std::vector<double> xs_;
     std::vector<double> ys_;
     std::vector<TColourRun> runs_;

@@ -1,0 +1,89 @@
+#include "UReportActions.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "UDlgMainReport.h"
+#include "UDlgPreview.h"
+#include "UDlgPrintAdjust.h"
+#include "UReportChart.h"
+#include "UReportFill.h"
+#include "core/UDataCenter.h"
+#include "platform/Messages.h"
+#include "ui/UMain.h"
+
+TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
+{
+    DlgPrinterSetup = [](QPrinter& printer, QWidget* owner) {
+        QPageSetupDialog dialog(&printer, owner);
+        dialog.exec();
+    };
+    frm.installEventFilter(this);
+}
+
+void TReportCommands::ActPrintExecute()
+{
+    QPrinter* printer = FPrinter.Current();
+    if (!printer) {
+        ShowMessage("没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。", kMsgCaption,
+                    TMsgIcon::Warning);
+        return;
+    }
+    TQrpMain QrpMain;
+    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, printer);
+    DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPrint);
+    if (!QrpMain.Report().Print(*printer))
+        ShowMessage("打印失败！\r\r请检查打印机是否正常。", kMsgCaption, TMsgIcon::Warning);
+}
+
+void TReportCommands::ActPrintViewExecute()
+{
+    if (FPreview) {  // one preview at a time: the one open comes forward
+        FPreview->raise();
+        FPreview->activateWindow();
+        return;
+    }
+    TQrpMain QrpMain;
+    FillReportTexts(FFrm, QrpMain, 0, 0, TQrpMain::kModePreview, FPrinter.Current());
+    DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPreview);
+    FPreview = QuickRepPreview(QrpMain);
+    QEventLoop wait;
+    connect(FPreview, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+void TReportCommands::ActPageSetExecute()
+{
+    QPrinter* printer = FPrinter.Current();
+    if (!printer || !printer->isValid()) {
+        ShowMessage("页面设置出错！", kMsgCaption, TMsgIcon::Information);
+        return;
+    }
+    DlgPrinterSetup(*printer, &FFrm);
+}
+
+void TReportCommands::ActPrintAdjustExecute()
+{
+    TFrmPrintAdjust dialog(&FFrm);
+    dialog.exec();
+}
+
+bool TReportCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    // A preview does not outlive the main window: once the window has been closed, so is the preview,
+    // which lets the waiting preview command end.
+    if (watched == &FFrm && event->type() == QEvent::Hide && !event->spontaneous() && FPreview) FPreview->close();
+    return QObject::eventFilter(watched, event);
+}
+
+TReportCommands* InstallPrintReport(TFrmMain& frm)
+{
+    auto* commands = new TReportCommands(frm);
+    frm.InstallCommand(TMainCommand::Print, [commands] { commands->ActPrintExecute(); });
+    frm.InstallCommand(TMainCommand::PrintView, [commands] { commands->ActPrintViewExecute(); });
+    frm.InstallCommand(TMainCommand::PageSet, [commands] { commands->ActPageSetExecute(); });
+    frm.InstallCommand(TMainCommand::PrintAdjust, [commands] { commands->ActPrintAdjustExecute(); });
+    return commands;
+}

@@ -1,0 +1,251 @@
+// The banded-report engine: the one scale from design pixels to the paper, which controls print,
+// the vertical font, the printer's paper as a report reads it, and the preview control.
+#include <QImage>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/report/TReport.h"
+#include "platform/report/TReportPreview.h"
+#include "platform/report/TReportPrinter.h"
+
+namespace {
+
+// Ink of an image: the smallest rectangle holding every pixel that is not white.
+QRect InkBounds(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(ReportEngine, DesignPixelsAreA96thOfAnInchFromTheMargins)
+{
+    TReport report;  // A4 portrait, 10 mm margins
+    report.TitleBand.Height = 20;
+    report.DetailBand.Height = 100;
+    auto& rule = report.DetailBand.Add<TReportShape>(QStringLiteral("rule"));
+    rule.Left = 96;  // one inch: 25.4 mm
+    rule.Top = 48;   // half an inch below the title band
+    rule.Width = 96;
+    rule.Height = 1;
+    // 254 dots per inch: ten dots a millimetre.
+    const QImage page = report.RenderPage(1, 254);
+    ASSERT_EQ(page.size(), QSize(2100, 2970));
+    // Across: 10 mm margin + 25.4 mm = 354 dots, for 254 dots. Down: 10 mm + (20 + 48) / 96 inch
+    // = 10 + 17.99 mm, about dot 280, one design pixel (2.6 dots) thick.
+    EXPECT_EQ(InkBounds(page), QRect(354, 280, 254, 3));
+}
+
+TEST(ReportEngine, RulesStayVisibleAtEveryZoom)
+{
+    TReport report;
+    report.DetailBand.Height = 100;
+    auto& across = report.DetailBand.Add<TReportShape>(QStringLiteral("across"));
+    across.Width = 300;
+    across.Height = 1;
+    auto& down = report.DetailBand.Add<TReportShape>(QStringLiteral("down"));
+    down.Left = 137;
+    down.Width = 1;
+    down.Height = 60;
+    for (const int dotsPerInch : {20, 30, 48, 72, 86, 96}) {
+        const QImage page = report.RenderPage(1, dotsPerInch);
+        const double scale = dotsPerInch / 96.0;
+        const int x = static_cast<int>(std::lround((37.8 + 137) * scale));  // 10 mm margin + Left
+        const int y = static_cast<int>(std::lround((37.8 + 30) * scale));
+        int ink = 0;
+        for (int dx = -1; dx <= 1; ++dx) ink += page.pixel(x + dx, y) != qRgb(255, 255, 255);
+        EXPECT_GE(ink, 1) << dotsPerInch;
+        EXPECT_EQ(InkBounds(page).height(), static_cast<int>(std::lround(60 * scale))) << dotsPerInch;
+    }
+}
+
+TEST(ReportEngine, AControlBelowItsBandIsNotPrinted)
+{
+    TReport report;
+    report.DetailBand.Height = 920;
+    auto& below = report.DetailBand.Add<TReportLabel>(QStringLiteral("below"));
+    below.Caption = QStringLiteral("结束");
+    below.Top = 1000;
+    EXPECT_TRUE(report.PrintedExtents().empty());
+    EXPECT_TRUE(InkBounds(report.RenderPage(1, 96)).isEmpty());
+    below.Top = 900;  // inside the band; it runs on below it
+    ASSERT_EQ(report.PrintedExtents().size(), 1u);
+    EXPECT_FALSE(InkBounds(report.RenderPage(1, 96)).isEmpty());
+}
+
+TEST(ReportEngine, HiddenRulesAndEmptyLabelsPaintNothing)
+{
+    TReport report;
+    report.DetailBand.Height = 100;
+    auto& rule = report.DetailBand.Add<TReportShape>(QStringLiteral("rule"));
+    rule.Width = 100;
+    rule.Height = 0;
+    auto& invisible = report.DetailBand.Add<TReportShape>(QStringLiteral("invisible"));
+    invisible.Width = invisible.Height = 50;
+    invisible.Visible = false;
+    report.DetailBand.Add<TReportLabel>(QStringLiteral("blank"));
+    EXPECT_TRUE(report.PrintedExtents().empty());
+    EXPECT_TRUE(InkBounds(report.RenderPage(1, 96)).isEmpty());
+}
+
+TEST(ReportEngine, TheVerticalFontTurnsEachGlyphAQuarterToTheLeft)
+{
+    // "一" is one horizontal stroke: upright it is wide and flat, turned it stands tall and narrow.
+    const auto strokeOf = [](const QString& family) {
+        TReport report;
+        report.DetailBand.Height = 100;
+        auto& label = report.DetailBand.Add<TReportLabel>(QStringLiteral("glyph"));
+        label.Caption = QStringLiteral("一");
+        label.Font = {family, 40.0, false, qRgb(0, 0, 0)};
+        return InkBounds(report.RenderPage(1, 96));
+    };
+    const QRect upright = strokeOf(QStringLiteral("宋体"));
+    const QRect turned = strokeOf(QStringLiteral("@宋体"));
+    ASSERT_FALSE(upright.isEmpty());
+    ASSERT_FALSE(turned.isEmpty());
+    EXPECT_GT(upright.width(), 4 * upright.height());
+    EXPECT_GT(turned.height(), 4 * turned.width());
+}
+
+TEST(ReportEngine, AnAutoSizeLabelIsAsLargeAsItsLines)
+{
+    TReportLabel label(QStringLiteral("label"));
+    label.Font = {QStringLiteral("Arial"), 12.0, false, qRgb(0, 0, 0)};
+    label.Caption = QStringLiteral("A");
+    label.SetHeightMm(0.1);  // limits nothing
+    const QRectF one = label.Extent();
+    label.Caption = QStringLiteral("A\r\nB\rC\nD");
+    const QRectF four = label.Extent();
+    EXPECT_EQ(label.Lines().size(), 4);
+    EXPECT_LT(four.width(), 2 * one.width());  // the widest line, not all of them
+    EXPECT_GT(four.height(), 3.5 * one.height());
+    EXPECT_GT(one.height(), 12.0 * 96 / 72);  // 12 pt is 16 design pixels
+}
+
+TEST(ReportEngine, PaperAsAReportReadsThePrinter)
+{
+    struct Case {
+        QPageSize paper;
+        QPageLayout::Orientation orientation;
+        bool isA4;
+        bool portrait;
+    };
+    const Case cases[] = {
+        {QPageSize(QPageSize::A4), QPageLayout::Portrait, true, true},
+        {QPageSize(QPageSize::A4), QPageLayout::Landscape, true, false},
+        {QPageSize(QPageSize::Letter), QPageLayout::Portrait, false, true},
+        {QPageSize(QSizeF(55, 220), QPageSize::Millimeter), QPageLayout::Landscape, false, false},
+    };
+    for (const Case& c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(c.paper);
+        printer.setPageOrientation(c.orientation);
+        const TPrinterPaper paper = PaperOf(&printer);
+        EXPECT_EQ(paper.isA4, c.isA4) << c.paper.name().toStdString();
+        EXPECT_EQ(paper.portrait, c.portrait) << c.paper.name().toStdString();
+    }
+    const TPrinterPaper none = PaperOf(nullptr);
+    EXPECT_TRUE(none.isA4);
+    EXPECT_TRUE(none.portrait);
+}
+
+TEST(ReportEngine, PrintingLeavesThePrintersOwnPageAsItWas)
+{
+    TReport report;
+    report.Paper.custom = true;
+    report.Paper.sizeMm = QSizeF(55, 220);
+    report.Paper.orientation = QPageLayout::Landscape;
+    report.DetailBand.Height = 100;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("tav-report-engine-%1.pdf").arg(QCoreApplication::applicationPid())));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    ASSERT_TRUE(report.Print(printer));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_FALSE(printer.fullPage());
+    QFile::remove(printer.outputFileName());
+
+    // A job that cannot start says so.
+    printer.setOutputFileName(QStringLiteral("/no-such-folder/report.pdf"));
+    EXPECT_FALSE(report.Print(printer));
+}
+
+// Pages of a given paper, numbered; nothing painted.
+class TBlankPages : public TReportPages {
+public:
+    TBlankPages(int count, QSizeF mm) : count_(count), mm_(mm) {}
+    int PageCount() const override { return count_; }
+    QSizeF PageSizeMm(int) const override { return mm_; }
+    void PaintPage(QPainter&, int) const override {}
+
+private:
+    int count_;
+    QSizeF mm_;
+};
+
+class ReportPreview : public ::testing::Test {
+protected:
+    // Sizes the control so that its page area is exactly Client.
+    void SizeClient(QSize client)
+    {
+        preview.resize(client);
+        preview.resize(client + (client - preview.ClientSize()));
+        ASSERT_EQ(preview.ClientSize(), client);
+    }
+    TReportPreview preview;
+};
+
+TEST_F(ReportPreview, ZoomsToTheWholePageAndToItsWidth)
+{
+    const TBlankPages portrait(1, QSizeF(210, 297));  // 793.70 x 1122.52 pixels at 100 %
+    preview.SetPages(&portrait);
+    SizeClient(QSize(600, 400));
+    EXPECT_EQ(preview.Zoom(), 100);
+    // Fit: 95 x min(600 / 793.70, 400 / 1122.52) = 95 x 0.35634 = 33.85. Width: 90 x 0.75595 = 68.04.
+    EXPECT_EQ(preview.FitZoom(), 34);
+    EXPECT_EQ(preview.WidthZoom(), 68);
+
+    const TBlankPages landscape(1, QSizeF(297, 210));
+    preview.SetPages(&landscape);
+    // Fit: 95 x min(600 / 1122.52, 400 / 793.70) = 95 x 0.50397 = 47.88. Width: 90 x 0.53451 = 48.11.
+    EXPECT_EQ(preview.FitZoom(), 48);
+    EXPECT_EQ(preview.WidthZoom(), 48);
+
+    // The page is shown at the zoom: 48 % of 1122.52 x 793.70 pixels.
+    preview.SetZoom(48);
+    const QWidget* image = preview.widget();
+    EXPECT_NEAR(image->width(), 538.8, 1.5);
+    EXPECT_NEAR(image->height(), 381.0, 1.5);
+}
+
+TEST_F(ReportPreview, PagesAnnounceThemselvesFromTheEventLoopAndStayInRange)
+{
+    const TBlankPages three(3, QSizeF(210, 297));
+    QSignalSpy available(&preview, &TReportPreview::PageAvailable);
+    preview.SetPages(&three);
+    EXPECT_EQ(available.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(available.count(), 3);
+    EXPECT_EQ(available.at(2).at(0).toInt(), 3);
+
+    preview.SetPageNumber(5);
+    EXPECT_EQ(preview.PageNumber(), 3);
+    preview.SetPageNumber(0);
+    EXPECT_EQ(preview.PageNumber(), 1);
+
+    // Pages given and taken back before the loop ran are never announced.
+    preview.SetPages(&three);
+    preview.SetPages(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(available.count(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Printing the report of a loaded test through the main window's print action to PDF files, read
+// back with poppler's tools: page size and orientation for the printer's paper, title, captions and
+// cell texts with their units, and the printer offsets.
+#include <QAction>
+#include <QTest>
+
+#include "PdfTools.h"
+#include "ReportFixture.h"
+#include "core/UDataCenter.h"
+#include "reports/UDlgMainReport.h"
+#include "reports/UDlgPreview.h"
+
+Q_DECLARE_METATYPE(TReportTestKind)
+
+namespace {
+
+constexpr double kA4Width = 595.276, kA4Height = 841.890;       // 210 x 297 mm in points
+constexpr double kStripWidth = 155.906, kStripLength = 623.622;  // 55 x 220 mm
+
+// The model's text of an edit with a unit after it, as the report prints it (blanks made one).
+QString WithUnit(const TReportWindow& window, const std::string& edit, const char* unit)
+{
+    return QString::fromStdString(window.frm->Results().Text(edit)) + QLatin1Char(' ') + QString::fromUtf8(unit);
+}
+
+}  // namespace
+
+class ReportPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void printsEveryLayout_data()
+    {
+        QTest::addColumn<TReportTestKind>("kind");
+        QTest::addColumn<QPageSize>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<QStringList>("captions");  // of the break table's columns
+        struct TPaper {
+            const char* name;
+            QPageSize::PageSizeId paper;
+            QPageLayout::Orientation orientation;
+            QSizeF points;
+        };
+        const TPaper papers[] = {
+            {"A4 portrait", QPageSize::A4, QPageLayout::Portrait, {kA4Width, kA4Height}},
+            {"A4 landscape", QPageSize::A4, QPageLayout::Landscape, {kA4Height, kA4Width}},
+            {"strip portrait", QPageSize::Letter, QPageLayout::Portrait, {kStripWidth, kStripLength}},
+            {"strip landscape", QPageSize::Letter, QPageLayout::Landscape, {kStripLength, kStripWidth}},
+        };
+        struct TKind {
+            const char* name;
+            TReportTestKind kind;
+            QStringList captions;
+        };
+        const TKind kinds[] = {
+            {"metal close-open", TReportTestKind::MetalCloseOpen, {"时间", "弹跳", "次数", "金短"}},
+            {"closing resistor", TReportTestKind::ResistorClose, {"时间", "投入", "切出", "合阻"}},
+            {"graphite", TReportTestKind::GraphiteClose, {"时间", "阻触时间"}},
+        };
+        for (const TPaper& paper : papers)
+            for (const TKind& kind : kinds)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(paper.name, kind.name)))
+                    << kind.kind << QPageSize(paper.paper) << int(paper.orientation) << paper.points << kind.captions;
+    }
+
+    void printsEveryLayout()
+    {
+        QFETCH(TReportTestKind, kind);
+        QFETCH(QPageSize, paper);
+        QFETCH(int, orientation);
+        QFETCH(QSizeF, points);
+        QFETCH(QStringList, captions);
+        TReportWindow window;
+        window.Load(kind);
+        window.frm->Results().SetText("EdtTestDate", "2024-05-06");
+        window.frm->Results().SetText("MemoRemark", "油压正常\n复测一次");
+        const QString file = window.folder.Path() + QStringLiteral("report.pdf");
+        window.UsePdfPrinter(file, paper, QPageLayout::Orientation(orientation));
+        window.frm->ActPrint->trigger();
+        QVERIFY(window.recorder.Messages().empty());
+
+        const pdf::TInfo info = pdf::Info(file);
+        QCOMPARE(info.pages, 1);
+        // Whole points in the file.
+        QVERIFY2(qAbs(info.sizePoints.width() - points.width()) < 0.5 && qAbs(info.sizePoints.height() - points.height()) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2").arg(info.sizePoints.width()).arg(info.sizePoints.height())));
+
+        const QString text = pdf::Text(file);
+        QStringList expected = {QStringLiteral("断路器动特性试验报告"), QStringLiteral("型号规格"), QStringLiteral("试验人员"),
+                                QStringLiteral("A相同期"), QStringLiteral("三相时间"), QStringLiteral("再分时间"),
+                                QStringLiteral("ZN63A-12"), QStringLiteral("西郊变 10kV"), QStringLiteral("张工"),
+                                QStringLiteral("油压正常"), QStringLiteral("复测一次"), QStringLiteral("时间(单位ms)")};
+        expected += captions;
+        // Cells with their units, as the table shows them.
+        expected << WithUnit(window, "gChanEdtG1", "ms") << WithUnit(window, "EdtAx", "ms") << WithUnit(window, "EdtVoltage", "V")
+                 << WithUnit(window, "EdtTrigCurrent", "A");
+        if (kind == TReportTestKind::MetalCloseOpen)
+            expected << WithUnit(window, "gChanEdtG12", "ms") << WithUnit(window, "gChanEdtJd5", "ms")
+                     << WithUnit(window, "EdtJDTime", "ms");
+        if (kind == TReportTestKind::ResistorClose)
+            expected << WithUnit(window, "gChanEdtG12", "ms") << WithUnit(window, "gChanEdtTc2", "Ω")
+                     << WithUnit(window, "gChanEdtTx9", "ms");
+        if (kind == TReportTestKind::GraphiteClose)  // resistance channels only
+            expected << WithUnit(window, "gChanEdtG10", "ms") << WithUnit(window, "gChanEdtTs10", "ms");
+        for (const QString& piece : expected) {
+            QVERIFY2(!piece.startsWith(QLatin1Char(' ')), qPrintable(QStringLiteral("no result for \"%1\"").arg(piece)));
+            QVERIFY2(text.contains(piece), qPrintable(QStringLiteral("\"%1\" not in: %2").arg(piece, text)));
+        }
+        // The test date is there, in the strip's portrait layout in its smallest type.
+        QVERIFY(text.contains(QStringLiteral("2024-05-06")));
+        // An empty result prints no lone unit: the metal close-open has no bounce values.
+        if (kind == TReportTestKind::MetalCloseOpen)
+            QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^| )次( |$)"))));
+    }
+
+    void offsetsMoveTheStripAndNotA4_data()
+    {
+        QTest::addColumn<QPageSize>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QPointF>("shift");  // of every text in points for 20 design pixels each way
+        QTest::newRow("A4 portrait") << QPageSize(QPageSize::A4) << int(QPageLayout::Portrait) << QPointF(0, 0);
+        QTest::newRow("A4 landscape") << QPageSize(QPageSize::A4) << int(QPageLayout::Landscape) << QPointF(0, 0);
+        // 20 design pixels are 20 / 96 inch, 15 points.
+        QTest::newRow("strip portrait") << QPageSize(QPageSize::Letter) << int(QPageLayout::Portrait) << QPointF(15, 0);
+        QTest::newRow("strip landscape") << QPageSize(QPageSize::Letter) << int(QPageLayout::Landscape) << QPointF(0, 15);
+    }
+
+    void offsetsMoveTheStripAndNotA4()
+    {
+        QFETCH(QPageSize, paper);
+        QFETCH(int, orientation);
+        QFETCH(QPointF, shift);
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        std::map<int, QPointF> at;
+        for (const int offset : {0, 20}) {
+            giLRAdjust = giTopAdjust = offset;
+            const QString file = window.folder.Path() + QStringLiteral("offset-%1.pdf").arg(offset);
+            window.UsePdfPrinter(file, paper, QPageLayout::Orientation(orientation));
+            window.frm->ActPrint->trigger();
+            const auto word = pdf::WordAt(file, QStringLiteral("出厂日期"));
+            QVERIFY(word);
+            at[offset] = *word;
+        }
+        const QPointF moved = at[20] - at[0];
+        QVERIFY2(qAbs(moved.x() - shift.x()) < 0.05 && qAbs(moved.y() - shift.y()) < 0.05,
+                 qPrintable(QStringLiteral("moved by %1, %2").arg(moved.x()).arg(moved.y())));
+        // The strip's landscape layout is printed from the paper's edge: row 5 at T + 42 pixels.
+        if (paper.id() != QPageSize::A4 && orientation == QPageLayout::Landscape) QCOMPARE(at[0].x(), 48.0);
+    }
+
+    void previewTakesNoOffsets()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        giLRAdjust = giTopAdjust = 50;
+        window.UsePdfPrinter(window.folder.Path() + QStringLiteral("unused.pdf"), QPageSize(QPageSize::Letter),
+                             QPageLayout::Portrait);
+        bool seen = false;
+        WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
+            const TQrpMain& report = *preview.Report();
+            seen = report.Variant() == TReportVariant::NarrowPortrait && report.LRAdjust == 0 && report.TopAdjust == 0 &&
+                   report.Mode == TQrpMain::kModePreview && report.HLine[0]->Left == 0;
+            preview.close();
+        });
+        window.frm->ActPrintView->trigger();
+        QVERIFY(seen);
+        QVERIFY(!QFile::exists(window.folder.Path() + QStringLiteral("unused.pdf")));
+    }
+
+    void withoutAPrinterPrintingSaysSoAndThePreviewStillWorks()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::GraphiteClose);
+        QVERIFY(window.frm->ActPrint->isEnabled());
+        window.frm->ActPrint->trigger();
+        QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
+        const TMessage& message = window.recorder.Messages().front();
+        QCOMPARE(QString::fromStdString(message.text),
+                 QStringLiteral("没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。"));
+        QCOMPARE(message.caption, std::string("TavmeterV1.2"));
+        QCOMPARE(message.icon, TMsgIcon::Warning);
+
+        bool previewed = false;
+        WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
+            previewed = preview.Report()->Variant() == TReportVariant::A4Portrait;  // no printer: A4 portrait
+            preview.close();
+        });
+        window.frm->ActPrintView->trigger();
+        QVERIFY(previewed);
+        QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
+    }
+
+    void aJobThatFailsSaysSo()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        window.UsePdfPrinter(window.folder.Path() + QStringLiteral("no-such-folder/report.pdf"), QPageSize(QPageSize::A4),
+                             QPageLayout::Portrait);
+        window.frm->ActPrint->trigger();
+        QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(window.recorder.Messages().front().text),
+                 QStringLiteral("打印失败！\r\r请检查打印机是否正常。"));
+    }
+
+    void pageSetUpChoosesThePaperOfTheNextPrint()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        QVERIFY(window.frm->ActPageSet->isEnabled());
+        window.frm->ActPageSet->trigger();  // no printer
+        QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(window.recorder.Messages().front().text), QStringLiteral("页面设置出错！"));
+        QCOMPARE(window.recorder.Messages().front().icon, TMsgIcon::Information);
+        window.recorder.Clear();
+
+        const QString file = window.folder.Path() + QStringLiteral("set-up.pdf");
+        window.UsePdfPrinter(file, QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        window.commands->DlgPrinterSetup = [](QPrinter& printer, QWidget*) { printer.setPageOrientation(QPageLayout::Landscape); };
+        window.frm->ActPageSet->trigger();
+        window.frm->ActPrint->trigger();
+        QVERIFY(window.recorder.Messages().empty());
+        const QSizeF points = pdf::Info(file).sizePoints;
+        QVERIFY2(qAbs(points.width() - kA4Height) < 0.5 && qAbs(points.height() - kA4Width) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
+    }
+};
+
+QTEST_MAIN(ReportPrintTest)
+#include "ReportPrintTest.moc"

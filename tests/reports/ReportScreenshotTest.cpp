@@ -1,0 +1,82 @@
+// Renders the report of a loaded test in each page layout, as printed (black) and as previewed
+// (colour), and the preview window, to PNG files under the build folder for a reviewer to look at
+// (no pixel comparison).
+#include <QDir>
+#include <QImage>
+#include <QAction>
+#include <QTest>
+
+#include "ReportFixture.h"
+#include "platform/report/TReportPreview.h"
+#include "reports/UDlgMainReport.h"
+#include "reports/UDlgPreview.h"
+#include "reports/UReportChart.h"
+#include "reports/UReportFill.h"
+#include "ui/UChartPanel.h"
+
+#ifndef TAV_SCREENSHOT_DIR
+#error "TAV_SCREENSHOT_DIR names the folder for the pictures"
+#endif
+
+class ReportScreenshotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rendersEveryLayout()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen, 5);
+        const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(dir));
+        struct TLayout {
+            const char* name;
+            QPageSize::PageSizeId paper;
+            QPageLayout::Orientation orientation;
+        };
+        for (const TLayout& layout : {TLayout{"A4Portrait", QPageSize::A4, QPageLayout::Portrait},
+                                      TLayout{"A4Landscape", QPageSize::A4, QPageLayout::Landscape},
+                                      TLayout{"StripPortrait", QPageSize::Letter, QPageLayout::Portrait},
+                                      TLayout{"StripLandscape", QPageSize::Letter, QPageLayout::Landscape}}) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(layout.paper));
+            printer.setPageOrientation(layout.orientation);
+            for (const bool print : {true, false}) {
+                TQrpMain report;
+                FillReportTexts(*window.frm, report, print ? 15 : 0, 0, print ? TQrpMain::kModePrint : TQrpMain::kModePreview,
+                                &printer);
+                DrawReportChart(*window.frm->ChartPanel(), report, print ? kReportChartPrint : kReportChartPreview);
+                const QImage page = report.Report().RenderPage(1, layout.paper == QPageSize::A4 ? 150 : 300);
+                const QString file = QStringLiteral("%1/Report-%2-%3.png").arg(dir, QString::fromLatin1(layout.name),
+                                                                                print ? QStringLiteral("print") : QStringLiteral("preview"));
+                QVERIFY(page.save(file));
+                qInfo("picture: %s", qPrintable(file));
+            }
+        }
+        QVERIFY(window.recorder.Messages().empty());
+    }
+
+    void rendersThePreviewWindow()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::ResistorClose, 5);
+        const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(dir));
+        QStringList saved;
+        WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
+            if (!QTest::qWaitForWindowExposed(&preview)) return;
+            for (QAction* zoom : {preview.tb100, preview.tbZToFit, preview.tbZToWidth}) {
+                zoom->trigger();
+                QCoreApplication::processEvents();
+                const QString file = QStringLiteral("%1/Preview-%2.png").arg(dir, zoom->objectName());
+                if (preview.grab().save(file)) saved << file;
+            }
+            preview.close();
+        });
+        window.frm->ActPrintView->trigger();
+        QCOMPARE(saved.size(), 3);
+        for (const QString& file : saved) qInfo("picture: %s", qPrintable(file));
+    }
+};
+
+QTEST_MAIN(ReportScreenshotTest)
+#include "ReportScreenshotTest.moc"

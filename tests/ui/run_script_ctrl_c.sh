@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# scripts/run without a display, stopped by Ctrl+C (SIGINT to its whole process group, as a terminal
+# sends it) and by SIGINT to the script alone: each time the program closes the normal way first, so
+# Ruv.ini is written again, and the virtual X server goes after it. While it runs, the window system
+# is given the main window's own caption. Runs a copy of the test build's program in a folder of its
+# own, linked to the stand-in instrument.
+set -euo pipefail
+set -m  # the script under test gets a process group of its own, and its signals are not ignored
+run=$1
+program=$2
+instrument=$3
+work=$(mktemp -d)
+sim=
+runner=
+cleanup() {
+  # A run that failed half-way: the script stops its program and its display itself.
+  if [ -n "$runner" ]; then
+    kill -TERM "$runner" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+  fi
+  [ -n "$sim" ] && kill "$sim" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
+
+# Waits up to two minutes for a condition; only a guard against a hang.
+wait_for() {
+  for _ in $(seq 1200); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "gave up waiting for: $1"
+}
+
+cp "$program" "$work/tavsystem"
+export XDG_CONFIG_HOME=$work/config
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
+
+"$instrument" >"$work/sim" 2>/dev/null &
+sim=$!
+wait_for '[ -s "$work/sim" ]'
+device=$(head -n1 "$work/sim")
+
+program_pid() {
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$work/tavsystem" ] && { echo "${p#/proc/}"; return 0; }
+  done
+  return 1
+}
+
+for how in ctrl-c script; do
+  printf '[Common]\r\nComm=%s\r\nKeptByHand=1\r\n' "$device" >"$work/Ruv.ini"
+  TAV_PROGRAM=$work/tavsystem "$run" >"$work/out" 2>&1 &
+  runner=$!
+  wait_for 'grep -q "virtual display :" "$work/out"'
+  [ "$(grep -c "display" "$work/out")" -eq 1 ] || fail "more than one line on starting the display"
+  display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$work/out")
+  export XAUTHORITY
+  XAUTHORITY=$(sed -n 's/.* XAUTHORITY=\([^ ]*\) .*/\1/p' "$work/out")
+
+  # The main window's title as the window system has it.
+  titles() { xwininfo -display "$display" -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": (.*/\1/p'; }
+  wait_for 'titles | grep -q "^TavmeterV1.2 - "'
+  title=$(titles | grep "^TavmeterV1.2 - ")
+  [ "$title" = "TavmeterV1.2 - 新建试验" ] || fail "main window titled '$title'"
+
+  # Once the program takes SIGINT itself (bit 2 of its caught set), it is fully up.
+  wait_for 'pid=$(program_pid) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+
+  if [ "$how" = ctrl-c ]; then kill -INT -- "-$runner"; else kill -INT "$runner"; fi
+  status=0
+  wait "$runner" || status=$?
+  runner=
+  [ "$status" -eq 130 ] || fail "$how: scripts/run ended with $status"
+  ! program_pid >/dev/null || fail "$how: the program still runs"
+  grep -q "^iTestMode=3" "$work/Ruv.ini" || fail "$how: Ruv.ini not written again"
+  grep -q "^KeptByHand=1" "$work/Ruv.ini" || fail "$how: Ruv.ini lost a key"
+  [ ! -e "/tmp/.X${display#:}-lock" ] || fail "$how: the virtual X server still runs"
+  echo "$how: closed normally, then the display"
+done
