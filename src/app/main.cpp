@@ -3,6 +3,7 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
+#include "dialogs/UDlgSetParam.h"
 #include "reports/InstallExports.h"
 #include "reports/UReportActions.h"
 #include "ui/ULock.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
         InstallLock(frmMain);
         InstallExports(frmMain);
         InstallPrintReport(frmMain);
+        InstallSetParamDialog(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {

@@ -48,12 +48,6 @@ std::string SortKey(const std::string& name)
     return key;
 }
 
-bool IsUsableName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 // Visits the entries of Dir that are types, with each one's type name and file name.
 template <typename Visit>
 void ForEachTypeEntry(const std::string& dir, Visit visit)
@@ -71,6 +65,17 @@ void ForEachTypeEntry(const std::string& dir, Visit visit)
 }
 
 }  // namespace
+
+bool IsSwitchTypeName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    // Separators of this system and of the one the instrument's files come from, and control
+    // characters, which no file name shown to an operator should hold.
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+    });
+}
 
 std::string SwitchTypeFolder() { return ProgramFolder() + kSwitchFolder + "/"; }
 
@@ -142,7 +147,7 @@ bool SaveSwitchType(const TSwitchType& switchType)
 {
     const std::string folder = SwitchTypeFolder();
     const std::string name = GbkToUtf8(switchType.strSpeedFile);
-    const bool saved = IsUsableName(name) && (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) &&
+    const bool saved = IsSwitchTypeName(name) && (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) &&
                        WriteSwitchFile(SwitchTypeFile(folder, name), switchType);
     if (!saved) ShowMessage("保存开关型号信息失败！", kMsgCaption, TMsgIcon::Information);
     return saved;

@@ -27,8 +27,12 @@ bool ReadSwitchFile(const std::string& fileName, TSwitchType& switchType);
 
 // Stores the type as "<strSpeedFile>.switch" in the switch-type folder, creating the folder when
 // missing, and reports a failure itself with "保存开关型号信息失败！". A name that cannot be a file
-// name (empty, ".", "..", containing "/") fails the same way.
+// name (see IsSwitchTypeName) fails the same way.
 bool SaveSwitchType(const TSwitchType& switchType);
+
+// Whether Name (UTF-8) can name a type file inside the switch-type folder: not empty, not "." or "..",
+// without "/", "\" or control characters.
+bool IsSwitchTypeName(const std::string& name);
 
 // The file of the type Name in Dir: the entry that lists as Name, whatever the case of its extension,
 // else Name + ".switch" (where a new type is saved).

@@ -372,6 +372,11 @@ void TFrmMain::InstallSetUpDialog(std::function<void(int page)> showPage)
     RefreshCommandActions();
 }
 
+void TFrmMain::ShowSetUpDialog(int page)
+{
+    if (FSetUpDialog) FSetUpDialog(page);
+}
+
 void TFrmMain::InstallLoginCheck(std::function<bool()> checkLogin)
 {
     FCheckLogin = std::move(checkLogin);

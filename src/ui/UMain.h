@@ -49,6 +49,9 @@ public:
     // Hooks for the windows of other parts. The set-up dialog gets the page to show (0..7).
     void InstallCommand(TMainCommand command, std::function<void()> handler);
     void InstallSetUpDialog(std::function<void(int page)> showPage);
+    // Shows the installed set-up dialog on Page (0..7) and returns when it has closed; for windows that
+    // let the operator change the set-up from where they are (the test-control dialog).
+    void ShowSetUpDialog(int page);
     // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
     void InstallLoginCheck(std::function<bool()> checkLogin);
     void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "UMain.h"
+#include "URecordTexts.h"
 #include "UResultTable.h"
 #include "core/GbkText.h"
 #include "core/ProgramFolder.h"
@@ -24,21 +25,6 @@ QString TestFileFilter()
 }
 
 std::string FileNameOnly(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
-
-// The record keeps the remark's line breaks as CR LF, like every text the program writes.
-std::string RemarkToRecord(const QString& text)
-{
-    QString remark = text;
-    remark.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return remark.toStdString();
-}
-
-std::string RemarkFromRecord(const std::string& text)
-{
-    QString remark = QString::fromStdString(text);
-    remark.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return remark.toStdString();
-}
 
 }  // namespace
 
@@ -83,8 +69,7 @@ bool TFrmMain::GatherTestInfo()
         const std::string name = field.edit;
         const QString text = name == "MemoRemark" ? ResultTable()->Remark()->toPlainText()
                                                   : ResultTable()->Edit(name)->text();
-        const std::string gbk = Utf8ToGbk(name == "MemoRemark" ? RemarkToRecord(text.trimmed())
-                                                               : text.trimmed().toStdString());
+        const std::string gbk = name == "MemoRemark" ? ToRecordRemark(text.trimmed()) : ToRecordText(text.trimmed());
         if (gbk.size() > field.limit) {
             ShowMessage(field.message, kMsgCaption, TMsgIcon::Information);
             return false;
@@ -105,7 +90,7 @@ void TFrmMain::ShowTestInfo()
     show("EdtUserCoop", gTestParam.strUserCoop);
     show("EdtTestUser", gTestParam.strTestUser);
     show("EdtTestDate", gTestParam.strTestDate);
-    FResults.SetText("MemoRemark", RemarkFromRecord(GbkToUtf8(gTestParam.strRemark)));
+    FResults.SetText("MemoRemark", FromRecordRemark(gTestParam.strRemark).toStdString());
     static const char* const operations[] = {"合闸", "分闸", "合分", "分合", "分合分"};
     std::string actMode;
     if (gTestParam.iTestMode == 1) {

@@ -25,8 +25,13 @@ private:
 
 }  // namespace
 
-void FollowSoftKeyboard(std::initializer_list<QWidget*> edits, QWidget* window)
+void FollowSoftKeyboard(std::span<QWidget* const> edits, QWidget* window)
 {
     auto* clicks = new TSoftKeyboardClicks(window);
     for (QWidget* edit : edits) edit->installEventFilter(clicks);
+}
+
+void FollowSoftKeyboard(std::initializer_list<QWidget*> edits, QWidget* window)
+{
+    FollowSoftKeyboard(std::span<QWidget* const>(edits.begin(), edits.size()), window);
 }

@@ -3,8 +3,10 @@
 // keyboard button says (gSoftKeyboard), for the window the edit belongs to.
 
 #include <initializer_list>
+#include <span>
 
 class QWidget;
 
 // Watches the edits for as long as Window lives.
+void FollowSoftKeyboard(std::span<QWidget* const> edits, QWidget* window);
 void FollowSoftKeyboard(std::initializer_list<QWidget*> edits, QWidget* window);

@@ -134,7 +134,7 @@ TEST_F(SwitchFileTest, ATypeIsItsListedFileWhateverTheExtensionsCase)
 
 TEST_F(SwitchFileTest, NamesThatAreNoFileNameAreRefused)
 {
-    for (const char* name : {"", ".", "..", "../escape", "a/b"}) {
+    for (const char* name : {"", ".", "..", "../escape", "a/b", "..\\escape", "tab\there", "bell\a"}) {
         SCOPED_TRACE(name);
         messages_.Clear();
         TSwitchType type = Sample();

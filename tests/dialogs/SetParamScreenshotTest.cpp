@@ -1,0 +1,68 @@
+// Renders each page of the set-up dialog over the main window (1280 x 800) to PNG files under the
+// build folder for a reviewer to look at (no pixel comparison).
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "dialogs/UButtonPages.h"
+#include "dialogs/UDlgSetParam.h"
+#include "platform/Messages.h"
+#include "ui/UMain.h"
+#include "ui/UiFixture.h"
+
+#ifndef TAV_SCREENSHOT_DIR
+#error "TAV_SCREENSHOT_DIR names the folder for the pictures"
+#endif
+
+class SetParamScreenshotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rendersEveryPage()
+    {
+        TUiTestFolder folder;
+        TMessageRecorder recorder;
+        TFrmMain frm;
+        InstallSetParamDialog(frm);
+        recorder.Clear();  // the port failure at start
+        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+        frm.resize(1280, 800);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+
+        const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(dir));
+        for (int page = 0; page < 8; ++page) {
+            TFrmSetParam dialog(&frm);
+            dialog.ShowPage(page);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            // The dialog centred over the main window under a title bar with its caption, as a window
+            // manager would frame it.
+            QImage image = frm.grab().toImage();
+            const QImage picture = dialog.grab().toImage();
+            const int titleHeight = 26;
+            const QPoint at((image.width() - picture.width()) / 2, (image.height() - picture.height() + titleHeight) / 2);
+            QPainter painter(&image);
+            const QRect title(at.x(), at.y() - titleHeight, picture.width(), titleHeight);
+            painter.fillRect(title, QColor(0x3A, 0x5F, 0x8F));
+            painter.setPen(Qt::white);
+            painter.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
+            painter.drawImage(at, picture);
+            painter.setPen(QColor(0x3A, 0x5F, 0x8F));
+            painter.drawRect(QRect(title.topLeft(), QSize(picture.width(), picture.height() + titleHeight)).adjusted(0, 0, -1, -1));
+            painter.end();
+            const QString file = QStringLiteral("%1/SetParam-%2-%3.png")
+                                     .arg(dir)
+                                     .arg(page)
+                                     .arg(dialog.MyPageCtrl->Page(page)->objectName());
+            QVERIFY(image.save(file));
+            QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
+            qInfo("picture: %s", qPrintable(file));
+        }
+        QVERIFY(recorder.Messages().empty());
+    }
+};
+
+QTEST_MAIN(SetParamScreenshotTest)
+#include "SetParamScreenshotTest.moc"
