@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "dialogs/UDlgSetParam.h"
+#include "reports/InstallExports.h"
 #include "reports/UReportActions.h"
 #include "ui/ULock.h"
 #include "ui/UMain.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         TFrmMain frmMain;
         window = &frmMain;
         InstallLock(frmMain);
+        InstallExports(frmMain);
         InstallPrintReport(frmMain);
         InstallSetParamDialog(frmMain);
         InstallInstrumentDialogs(frmMain);

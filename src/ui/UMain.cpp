@@ -226,7 +226,7 @@ void TFrmMain::CreateMenus()
     file->addActions({ActNew, ActOpen, ActSave, ActSaveAs});
     file->addSeparator();
     file->addActions({ActPageSet, ActPrintView, ActPrint});
-    QMenu* exports = file->addMenu(QStringLiteral("导出报表"));
+    QMenu* exports = file->addMenu(QStringLiteral("数据导出"));
     exports->addActions({ActExportWord, ActExportExcel, ActExportTxt});
     file->addSeparator();
     OldFiles1 = file->addMenu(QStringLiteral("最近打开文件"));
