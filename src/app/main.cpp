@@ -3,8 +3,11 @@
 #include <QSessionManager>
 
 #include "CloseOnSignal.h"
+#include "core/Settings.h"
+#include "dialogs/InstrumentDialogs.h"
 #include "dialogs/UDlgSetParam.h"
 #include "dialogs/UTestRun.h"
+#include "reports/InstallExports.h"
 #include "reports/UReportActions.h"
 #include "ui/ULock.h"
 #include "ui/UMain.h"
@@ -16,6 +19,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
+    // --port DEVICE: this run talks to DEVICE (the stand-in instrument, say); Ruv.ini keeps its port.
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype port = arguments.indexOf(QStringLiteral("--port"));
+    if (port > 0 && port + 1 < arguments.size()) SetSessionPort(arguments[port + 1].toStdString());
     InstallChineseQtTexts();
     InstallMessageBoxHandler();
     TQtMainThread mainThread;
@@ -37,8 +44,10 @@ int main(int argc, char* argv[])
         TFrmMain frmMain;
         window = &frmMain;
         InstallLock(frmMain);
+        InstallExports(frmMain);
         InstallPrintReport(frmMain);
         InstallSetParamDialog(frmMain);
+        InstallInstrumentDialogs(frmMain);
         InstallTestRun(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.

@@ -31,6 +31,18 @@ void WriteInteger(TIniFile& ini, const char* key, std::int32_t value)
     ini.WriteString(kSection, key, std::to_string(value));
 }
 
+std::string& SessionPort()
+{
+    static std::string port;
+    return port;
+}
+
+std::string& FilePort()  // the port Ruv.ini names, while a session port stands in for it
+{
+    static std::string port;
+    return port;
+}
+
 }  // namespace
 
 std::string SettingsFilePath() { return ProgramFolder() + "Ruv.ini"; }
@@ -41,6 +53,8 @@ void LoadSettings()
     const TIniFile ini(ReadWholeFile(SettingsFilePath(), text) ? text : std::string{});
 
     gCommPort = ini.ReadString(kSection, "Comm", "COM3");
+    FilePort() = gCommPort;
+    if (!SessionPort().empty()) gCommPort = SessionPort();
     gCommRate = ReadInteger(ini, "CommRate", 57600);
     giLRAdjust = ReadInteger(ini, "giLRAdjust", 15);
     giTopAdjust = ReadInteger(ini, "giTopAdjust", 0);
@@ -65,7 +79,8 @@ bool SaveSettings()
     if (!ReadWholeFile(file, text) && errno != ENOENT) return false;
 
     TIniFile ini(text);
-    ini.WriteString(kSection, "Comm", gCommPort);
+    const bool sessionPortInUse = !SessionPort().empty() && gCommPort == SessionPort();
+    ini.WriteString(kSection, "Comm", sessionPortInUse ? FilePort() : gCommPort);
     WriteInteger(ini, "CommRate", gCommRate);
     WriteInteger(ini, "giLRAdjust", giLRAdjust);
     WriteInteger(ini, "giTopAdjust", giTopAdjust);
@@ -78,3 +93,5 @@ bool SaveSettings()
     }
     return WriteFileAtomically(file, ini.Text());
 }
+
+void SetSessionPort(const std::string& port) { SessionPort() = port; }

@@ -227,7 +227,7 @@ void TFrmMain::CreateMenus()
     file->addActions({ActNew, ActOpen, ActSave, ActSaveAs});
     file->addSeparator();
     file->addActions({ActPageSet, ActPrintView, ActPrint});
-    QMenu* exports = file->addMenu(QStringLiteral("导出报表"));
+    QMenu* exports = file->addMenu(QStringLiteral("数据导出"));
     exports->addActions({ActExportWord, ActExportExcel, ActExportTxt});
     file->addSeparator();
     OldFiles1 = file->addMenu(QStringLiteral("最近打开文件"));
@@ -439,7 +439,8 @@ void TFrmMain::ActUpTestRecordExecute()
 {
     auto it = FCommands.find(TMainCommand::UpTestRecord);
     if (it == FCommands.end()) return;
-    NewTest();  // the test in memory goes without asking; the settings last saved, named as a new test
+    AskSaveCurrentData();  // a test not yet in a file is offered a save before it goes
+    NewTest();  // the settings last saved, named as a new test
     ArrangeResultColumns();
     UpdateFileActions();
     UpdateCaption();

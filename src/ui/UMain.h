@@ -55,6 +55,8 @@ public:
     // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
     void InstallLoginCheck(std::function<bool()> checkLogin);
     void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }
+    // The file dialog of the window (DlgOpen, DlgSave), as set up by Spec; empty when cancelled.
+    QString ChooseFile(const TFileDialogSpec& spec) const { return FChooseFile(spec); }
     // The text export every save writes first (into the folder "Data").
     void InstallSaveExport(std::function<void()> writeTextExport) { FSaveExport = std::move(writeTextExport); }
 

@@ -260,4 +260,29 @@ TEST_F(SettingsTest, NewTestStartsFromTheSavedSettings)
     EXPECT_EQ(gVoltData.size(), 3u);  // the buffers are the callers' to clear
 }
 
+// A port for this run only (the stand-in instrument's) is used but not saved: the file keeps its port
+// unless another one is chosen meanwhile, which is saved as usual.
+TEST_F(SettingsTest, SessionPortIsUsedButNotSaved)
+{
+    struct TNoSessionPortAfterwards {
+        ~TNoSessionPortAfterwards() { SetSessionPort(""); }
+    } guard;
+    WriteIni("Comm=/dev/ttyUSB0\r\n");
+    SetSessionPort("/dev/pts/7");
+    LoadSettings();
+    EXPECT_EQ(gCommPort, "/dev/pts/7");
+    ASSERT_TRUE(SaveSettings());
+    SetSessionPort("");
+    LoadSettings();
+    EXPECT_EQ(gCommPort, "/dev/ttyUSB0");
+
+    SetSessionPort("/dev/pts/7");
+    LoadSettings();
+    gCommPort = "COM5";
+    ASSERT_TRUE(SaveSettings());
+    SetSessionPort("");
+    LoadSettings();
+    EXPECT_EQ(gCommPort, "COM5");
+}
+
 }  // namespace

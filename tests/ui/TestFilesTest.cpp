@@ -388,7 +388,9 @@ private slots:
         QCOMPARE(frm->ChartPanel()->gChanSeries[1]->Count(), std::size_t{0});
     }
 
-    void recordUploadDiscardsTheTestAndStartsFromTheSavedSettings()
+    // A test not yet in a file is offered a save first (the operator keeps it here), then the upload
+    // starts a new test from the saved settings.
+    void recordUploadOffersToSaveThenStartsFromTheSavedSettings()
     {
         auto frm = NewWindow();
         LoadSettings();
@@ -401,12 +403,20 @@ private slots:
             captionWhenAsked = frm->windowTitle();
             typeWhenAsked = gTestParam.strSpeedFile;
         });
+        const QString kept = folder->Path() + QStringLiteral("kept.ruv");
+        chooser.answers << kept;
+        recorder->QueueAnswer(TMsgResult::Yes);
         frm->ActUpTestRecord->trigger();
-        QVERIFY(recorder->Messages().empty());  // discarded without asking
+        QCOMPARE(Texts(*recorder), std::vector<std::string>{"要保存当前的测试数据吗？"});
+        QVERIFY(QFile::exists(kept));
         QCOMPARE(captionWhenAsked, QStringLiteral("TavmeterV1.2 - 新建试验"));
         QCOMPARE(typeWhenAsked, savedType);
         QCOMPARE(int(gDataValid), 0);
         QVERIFY(gTravelData.empty());
+
+        recorder->Clear();
+        frm->ActUpTestRecord->trigger();  // nothing in memory now: nothing to ask
+        QVERIFY(recorder->Messages().empty());
     }
 
     void closingWithNothingUnsavedAsksNothing()

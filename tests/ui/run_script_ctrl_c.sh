@@ -9,29 +9,7 @@ set -m  # the script under test gets a process group of its own, and its signals
 run=$1
 program=$2
 instrument=$3
-work=$(mktemp -d)
-sim=
-runner=
-cleanup() {
-  # A run that failed half-way: the script stops its program and its display itself.
-  if [ -n "$runner" ]; then
-    kill -TERM "$runner" 2>/dev/null || true
-    wait "$runner" 2>/dev/null || true
-  fi
-  [ -n "$sim" ] && kill "$sim" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
-
-# Waits up to two minutes for a condition; only a guard against a hang.
-wait_for() {
-  for _ in $(seq 1200); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "gave up waiting for: $1"
-}
+source "$(dirname "$0")/run_script_helpers.sh"
 
 cp "$program" "$work/tavsystem"
 export XDG_CONFIG_HOME=$work/config
@@ -41,13 +19,6 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
 sim=$!
 wait_for '[ -s "$work/sim" ]'
 device=$(head -n1 "$work/sim")
-
-program_pid() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$work/tavsystem" ] && { echo "${p#/proc/}"; return 0; }
-  done
-  return 1
-}
 
 for how in ctrl-c script; do
   printf '[Common]\r\nComm=%s\r\nKeptByHand=1\r\n' "$device" >"$work/Ruv.ini"
@@ -66,14 +37,14 @@ for how in ctrl-c script; do
   [ "$title" = "TavmeterV1.2 - 新建试验" ] || fail "main window titled '$title'"
 
   # Once the program takes SIGINT itself (bit 2 of its caught set), it is fully up.
-  wait_for 'pid=$(program_pid) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+  wait_for 'pid=$(pid_of tavsystem) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
 
   if [ "$how" = ctrl-c ]; then kill -INT -- "-$runner"; else kill -INT "$runner"; fi
   status=0
   wait "$runner" || status=$?
   runner=
   [ "$status" -eq 130 ] || fail "$how: scripts/run ended with $status"
-  ! program_pid >/dev/null || fail "$how: the program still runs"
+  ! pid_of tavsystem >/dev/null || fail "$how: the program still runs"
   grep -q "^iTestMode=3" "$work/Ruv.ini" || fail "$how: Ruv.ini not written again"
   grep -q "^KeptByHand=1" "$work/Ruv.ini" || fail "$how: Ruv.ini lost a key"
   [ ! -e "/tmp/.X${display#:}-lock" ] || fail "$how: the virtual X server still runs"

@@ -55,6 +55,7 @@ public:
     const std::array<std::uint8_t, 3>& Contrast() const { return contrast_; }
     const std::array<std::uint8_t, 4>& TouchCalibration() const { return touch_; }
     const sim::TStoredRecord& Record(int number) const { return records_.at(static_cast<std::size_t>(number - 1)); }
+    sim::TStoredRecord& Record(int number) { return records_.at(static_cast<std::size_t>(number - 1)); }
     const sim::TSwitchSlot& Slot(int number) const { return slots_.at(static_cast<std::size_t>(number - 1)); }
     sim::TSwitchSlot& Slot(int number) { return slots_.at(static_cast<std::size_t>(number - 1)); }
     void SetCalibrationFails(bool fails) { options_.calibrationFails = fails; }

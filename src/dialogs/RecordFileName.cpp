@@ -1,0 +1,42 @@
+#include "RecordFileName.h"
+
+#include <sys/stat.h>
+
+#include "core/StringHelpers.h"
+#include "core/TestFile.h"
+
+namespace {
+
+std::string SafeName(const std::string& name)
+{
+    std::string safe;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\')
+            safe.push_back('-');
+        else if (byte >= 0x20 && byte != 0x7F)
+            safe.push_back(c);
+    }
+    const auto first = safe.find_first_not_of(". ");
+    if (first == std::string::npos) return {};
+    const auto last = safe.find_last_not_of(' ');
+    return safe.substr(first, last - first + 1);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string RecordFileName(const std::string& folder, const std::string& recordName, int recordNo,
+                           const std::string& dateText)
+{
+    std::string base = SafeName(recordName);
+    if (base.empty()) base = "记录" + std::to_string(recordNo) + "_" + dateText;
+    std::string name = base + kTestFileExt;
+    for (int copy = 2; Exists(AddBackslash(folder) + name); ++copy) name = base + " (" + std::to_string(copy) + ")" + kTestFileExt;
+    return name;
+}

@@ -1,0 +1,528 @@
+#include "TWordDocument.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "TZipPackage.h"
+
+namespace {
+
+constexpr const char* kMainNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kPackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr const char* kImageRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr const char* kContentTypesPart = "[Content_Types].xml";
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+constexpr double kEmuPerPoint = 12700.0;
+
+bool Parse(pugi::xml_document& document, const std::string& text)
+{
+    return document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+}
+
+std::string Serialise(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    if (document.first_child().type() != pugi::node_declaration)
+        out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.str();
+}
+
+std::string_view LocalName(const char* name)
+{
+    const std::string_view full(name);
+    const auto colon = full.find(':');
+    return colon == std::string_view::npos ? full : full.substr(colon + 1);
+}
+
+std::string FolderOf(const std::string& part)
+{
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+std::string FileOf(const std::string& part)
+{
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? part : part.substr(slash + 1);
+}
+
+bool IsWordByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_';
+}
+
+// A text node whose blanks at either end stay blanks.
+void KeepBlanks(pugi::xml_node text)
+{
+    if (!text.attribute("xml:space")) text.append_attribute("xml:space") = "preserve";
+}
+
+// Deeper than any document Word writes: such a file is refused rather than walked.
+constexpr int kMaxDepth = 256;
+
+bool TooDeep(const pugi::xml_document& document)
+{
+    struct TDepth : pugi::xml_tree_walker {
+        bool tooDeep = false;
+        bool for_each(pugi::xml_node&) override
+        {
+            tooDeep = depth() > kMaxDepth;
+            return !tooDeep;
+        }
+    } walker;
+    const_cast<pugi::xml_document&>(document).traverse(walker);
+    return walker.tooDeep;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Byte offset of the first whole-word, any-case occurrence of Word in Text; npos when none.
+std::size_t FindWholeWord(std::string_view text, std::string_view word)
+{
+    if (word.empty() || word.size() > text.size()) return std::string_view::npos;
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) same = Lower(text[at + i]) == Lower(word[i]);
+        if (!same) continue;
+        const bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
+        const bool endsWord = at + word.size() == text.size() || !IsWordByte(text[at + word.size()]);
+        if (startsWord && endsWord) return at;
+    }
+    return std::string_view::npos;
+}
+
+// A line of a cell's text as runs: tabs become Word's tab, other control characters (which XML
+// cannot carry) are left out.
+struct TLinePiece {
+    bool tab = false;
+    std::string text;
+};
+
+std::vector<TLinePiece> LinePieces(std::string_view line)
+{
+    std::vector<TLinePiece> pieces;
+    std::string text;
+    for (char c : line) {
+        if (c == '\t') {
+            if (!text.empty()) pieces.push_back({false, std::move(text)});
+            text.clear();
+            pieces.push_back({true, {}});
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            text += c;
+        }
+    }
+    if (!text.empty()) pieces.push_back({false, std::move(text)});
+    return pieces;
+}
+
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+struct TWordDocument::TImpl {
+    TZipPackage package;
+    std::string documentPart;  // "word/document.xml"
+    pugi::xml_document document;
+    std::string w;  // prefix of Word's main namespace, with its colon ("w:"), or "" when it is the default
+    pugi::xml_node body;
+    std::set<pugi::xml_node> writtenCells;
+
+    // The selection: a stretch of the text of one paragraph, in bytes; no paragraph means the start
+    // of the document, where opening leaves it.
+    pugi::xml_node selectionParagraph;
+    std::size_t selectionStart = 0;
+    std::size_t selectionEnd = 0;
+
+    // A text node of a paragraph, with where its text starts in the paragraph's text.
+    struct TSegment {
+        pugi::xml_node text;
+        std::size_t begin;
+        std::string content;
+    };
+
+    std::string W(const char* local) const { return w + local; }
+    bool Is(pugi::xml_node node, const char* local) const { return node.type() == pugi::node_element && W(local) == node.name(); }
+
+    bool FindMainNamespace(pugi::xml_node root);
+    std::string MainDocumentPart() const;
+    pugi::xml_node Table(int index) const;
+    pugi::xml_node NthChild(pugi::xml_node parent, const char* local, int index) const;
+    pugi::xml_node ParagraphOf(pugi::xml_node node) const;
+    bool InWrittenCell(pugi::xml_node node) const;
+    std::vector<TSegment> Segments(pugi::xml_node paragraph) const;
+    pugi::xml_node FirstParagraph() const;
+    pugi::xml_node SplitAt(pugi::xml_node paragraph, std::size_t offset);
+    std::string AddImagePart(std::string picture, std::string_view extension);
+    void AddContentType(std::string_view extension);
+    std::string AddImageRelationship(const std::string& target);
+    unsigned NextDrawingId() const;
+};
+
+bool TWordDocument::TImpl::FindMainNamespace(pugi::xml_node root)
+{
+    const std::string_view name(root.name());
+    const auto colon = name.find(':');
+    const std::string prefix = colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon));
+    const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+    if (LocalName(root.name()) != "document" || std::string_view(root.attribute(declaration.c_str()).value()) != kMainNamespace)
+        return false;
+    w = prefix.empty() ? std::string() : prefix + ":";
+    return true;
+}
+
+std::string TWordDocument::TImpl::MainDocumentPart() const
+{
+    const std::string* relationships = package.Part("_rels/.rels");
+    pugi::xml_document rels;
+    if (relationships != nullptr && Parse(rels, *relationships)) {
+        for (pugi::xml_node rel : rels.document_element().children()) {
+            const std::string_view type = rel.attribute("Type").value();
+            if (LocalName(rel.name()) != "Relationship" || !type.ends_with("/officeDocument")) continue;
+            std::string target = rel.attribute("Target").value();
+            if (!target.empty() && target.front() == '/') target.erase(0, 1);
+            return target;
+        }
+    }
+    return "word/document.xml";
+}
+
+pugi::xml_node TWordDocument::TImpl::Table(int index) const
+{
+    // Word's Tables counts the tables of the document's own text, not those nested in a cell.
+    int seen = 0;
+    std::vector<pugi::xml_node> pending;
+    const auto queueChildren = [&pending](pugi::xml_node node) {
+        const std::size_t first = pending.size();
+        for (pugi::xml_node child : node.children())
+            if (child.type() == pugi::node_element) pending.push_back(child);
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+    };
+    queueChildren(body);
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (!Is(node, "tbl")) {
+            queueChildren(node);
+        } else if (++seen == index) {
+            return node;
+        }
+    }
+    return {};
+}
+
+pugi::xml_node TWordDocument::TImpl::NthChild(pugi::xml_node parent, const char* local, int index) const
+{
+    int seen = 0;
+    for (pugi::xml_node child : parent.children()) {
+        if (Is(child, local) && ++seen == index) return child;
+    }
+    return {};
+}
+
+pugi::xml_node TWordDocument::TImpl::ParagraphOf(pugi::xml_node node) const
+{
+    for (pugi::xml_node up = node.parent(); up; up = up.parent())
+        if (Is(up, "p")) return up;
+    return {};
+}
+
+bool TWordDocument::TImpl::InWrittenCell(pugi::xml_node node) const
+{
+    for (pugi::xml_node up = node; up; up = up.parent())
+        if (writtenCells.count(up) != 0) return true;
+    return false;
+}
+
+std::vector<TWordDocument::TImpl::TSegment> TWordDocument::TImpl::Segments(pugi::xml_node paragraph) const
+{
+    std::vector<TSegment> segments;
+    std::size_t offset = 0;
+    const std::string textName = W("t");
+    for (pugi::xpath_node found : paragraph.select_nodes(("descendant::" + textName).c_str())) {
+        const pugi::xml_node text = found.node();
+        // Text of a box anchored in this paragraph belongs to the box's own paragraphs.
+        if (ParagraphOf(text) != paragraph) continue;
+        std::string content = text.text().get();
+        segments.push_back({text, offset, content});
+        offset += content.size();
+    }
+    return segments;
+}
+
+pugi::xml_node TWordDocument::TImpl::FirstParagraph() const
+{
+    return body.select_node(("descendant::" + W("p")).c_str()).node();
+}
+
+// Splits the run holding the text at Offset of the paragraph so that a new run can go in just there;
+// returns the node to insert before, or an empty node to append to the paragraph.
+pugi::xml_node TWordDocument::TImpl::SplitAt(pugi::xml_node paragraph, std::size_t offset)
+{
+    const std::vector<TSegment> segments = Segments(paragraph);
+    for (const TSegment& segment : segments) {
+        if (offset < segment.begin || offset >= segment.begin + segment.content.size()) continue;
+        const std::size_t local = offset - segment.begin;
+        pugi::xml_node run = segment.text.parent();
+        pugi::xml_node tail = run.parent().insert_copy_after(run, run);
+        // The first run keeps what stands before the split, the copy what stands after it.
+        bool before = true;
+        std::vector<pugi::xml_node> drop;
+        for (pugi::xml_node a = run.first_child(), b = tail.first_child(); a; a = a.next_sibling(), b = b.next_sibling()) {
+            if (Is(a, "rPr")) continue;
+            if (a == segment.text) {
+                a.text().set(segment.content.substr(0, local).c_str());
+                b.text().set(segment.content.substr(local).c_str());
+                KeepBlanks(a);
+                KeepBlanks(b);
+                before = false;
+                continue;
+            }
+            drop.push_back(before ? b : a);
+        }
+        for (pugi::xml_node node : drop) node.parent().remove_child(node);
+        return tail;
+    }
+    return {};
+}
+
+std::string TWordDocument::TImpl::AddImagePart(std::string picture, std::string_view extension)
+{
+    const std::string folder = FolderOf(documentPart);
+    std::string name;
+    for (int n = 1;; ++n) {
+        name = "media/tav_chart" + std::to_string(n) + "." + std::string(extension);
+        if (!package.Has(folder + name)) break;
+    }
+    package.SetPart(folder + name, std::move(picture));
+    AddContentType(extension);
+    return AddImageRelationship(name);
+}
+
+void TWordDocument::TImpl::AddContentType(std::string_view extension)
+{
+    pugi::xml_document types;
+    const std::string* existing = package.Part(kContentTypesPart);
+    if (existing == nullptr || !Parse(types, *existing)) return;  // Open made sure it is there
+    pugi::xml_node root = types.document_element();
+    for (pugi::xml_node entry : root.children()) {
+        std::string known = entry.attribute("Extension").value();
+        std::transform(known.begin(), known.end(), known.begin(), Lower);
+        if (LocalName(entry.name()) == "Default" && known == extension) return;
+    }
+    pugi::xml_node entry = root.prepend_child("Default");
+    entry.append_attribute("Extension") = std::string(extension).c_str();
+    entry.append_attribute("ContentType") = ("image/" + std::string(extension)).c_str();
+    package.SetPart(kContentTypesPart, Serialise(types));
+}
+
+std::string TWordDocument::TImpl::AddImageRelationship(const std::string& target)
+{
+    const std::string part = FolderOf(documentPart) + "_rels/" + FileOf(documentPart) + ".rels";
+    pugi::xml_document rels;
+    const std::string* existing = package.Part(part);
+    if (existing == nullptr || !Parse(rels, *existing) || !rels.document_element()) {
+        rels.reset();
+        rels.append_child("Relationships").append_attribute("xmlns") = kPackageRelationships;
+    }
+    pugi::xml_node root = rels.document_element();
+    std::set<std::string> ids;
+    for (pugi::xml_node rel : root.children()) ids.insert(rel.attribute("Id").value());
+    std::string id;
+    for (int n = 1;; ++n) {
+        id = "rIdTavChart" + std::to_string(n);
+        if (ids.count(id) == 0) break;
+    }
+    pugi::xml_node rel = root.append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = kImageRelationship;
+    rel.append_attribute("Target") = target.c_str();
+    package.SetPart(part, Serialise(rels));
+    return id;
+}
+
+unsigned TWordDocument::TImpl::NextDrawingId() const
+{
+    unsigned highest = 0;
+    for (pugi::xpath_node found : document.select_nodes("//*[local-name()='docPr']"))
+        highest = std::max(highest, found.node().attribute("id").as_uint());
+    return highest + 1;
+}
+
+TWordDocument::TWordDocument() : FImpl(std::make_unique<TImpl>()) {}
+
+TWordDocument::~TWordDocument() = default;
+
+bool TWordDocument::Open(std::string_view bytes)
+{
+    auto impl = std::make_unique<TImpl>();
+    if (!impl->package.Read(bytes) || !impl->package.Has(kContentTypesPart)) return false;
+    impl->documentPart = impl->MainDocumentPart();
+    const std::string* main = impl->package.Part(impl->documentPart);
+    if (main == nullptr || !Parse(impl->document, *main)) return false;
+    if (!impl->FindMainNamespace(impl->document.document_element())) return false;
+    impl->body = impl->document.document_element().child(impl->W("body").c_str());
+    if (!impl->body || TooDeep(impl->document)) return false;
+    FImpl = std::move(impl);
+    return true;
+}
+
+bool TWordDocument::SetCellText(int table, int row, int column, std::string_view text)
+{
+    TImpl& d = *FImpl;
+    if (!d.body) return false;
+    const pugi::xml_node tbl = d.Table(table);
+    const pugi::xml_node tr = tbl ? d.NthChild(tbl, "tr", row) : pugi::xml_node();
+    pugi::xml_node tc = tr ? d.NthChild(tr, "tc", column) : pugi::xml_node();
+    if (!tc) return false;
+
+    // The text takes the formatting the cell's text starts with.
+    pugi::xml_document formatting;
+    const pugi::xml_node firstParagraph = tc.child(d.W("p").c_str());
+    const pugi::xml_node paragraphProperties = firstParagraph.child(d.W("pPr").c_str());
+    const pugi::xml_node runProperties = firstParagraph.select_node(("descendant::" + d.W("rPr")).c_str()).node();
+    if (paragraphProperties) formatting.append_copy(paragraphProperties);
+    if (runProperties && d.ParagraphOf(runProperties) == firstParagraph && d.Is(runProperties.parent(), "r"))
+        formatting.append_copy(runProperties);
+
+    for (pugi::xml_node up = d.selectionParagraph; up; up = up.parent()) {
+        if (up == tc) {  // the selected text is replaced: the selection goes back to the start
+            d.selectionParagraph = pugi::xml_node();
+            d.selectionStart = d.selectionEnd = 0;
+            break;
+        }
+    }
+    std::vector<pugi::xml_node> old;
+    for (pugi::xml_node child : tc.children())
+        if (!d.Is(child, "tcPr")) old.push_back(child);
+    for (pugi::xml_node child : old) tc.remove_child(child);
+
+    for (std::string_view line : Lines(text)) {
+        pugi::xml_node p = tc.append_child(d.W("p").c_str());
+        if (const pugi::xml_node pPr = formatting.child(d.W("pPr").c_str())) p.append_copy(pPr);
+        for (const TLinePiece& piece : LinePieces(line)) {
+            pugi::xml_node r = p.append_child(d.W("r").c_str());
+            if (const pugi::xml_node rPr = formatting.child(d.W("rPr").c_str())) r.append_copy(rPr);
+            if (piece.tab) {
+                r.append_child(d.W("tab").c_str());
+                continue;
+            }
+            pugi::xml_node t = r.append_child(d.W("t").c_str());
+            KeepBlanks(t);
+            t.text().set(piece.text.c_str());
+        }
+    }
+    d.writtenCells.insert(tc);
+    return true;
+}
+
+bool TWordDocument::FindWord(std::string_view word)
+{
+    TImpl& d = *FImpl;
+    if (!d.body) return false;
+    for (pugi::xpath_node found : d.body.select_nodes(("descendant::" + d.W("p")).c_str())) {
+        const pugi::xml_node paragraph = found.node();
+        if (d.InWrittenCell(paragraph)) continue;
+        std::string text;
+        for (const TImpl::TSegment& segment : d.Segments(paragraph)) text += segment.content;
+        const std::size_t at = FindWholeWord(text, word);
+        if (at == std::string_view::npos) continue;
+        d.selectionParagraph = paragraph;
+        d.selectionStart = at;
+        d.selectionEnd = at + word.size();
+        return true;
+    }
+    return false;
+}
+
+void TWordDocument::AddPicture(std::string picture, std::string_view extension, double widthPoints, double heightPoints)
+{
+    TImpl& d = *FImpl;
+    if (!d.body) return;
+    if (!d.selectionParagraph) {
+        d.selectionParagraph = d.FirstParagraph();
+        d.selectionStart = d.selectionEnd = 0;
+    }
+    if (!d.selectionParagraph) d.selectionParagraph = d.body.prepend_child(d.W("p").c_str());  // no paragraph at all
+    const std::string relationship = d.AddImagePart(std::move(picture), extension);
+    const unsigned id = d.NextDrawingId();
+
+    // The selected text goes; the picture takes its place.
+    for (TImpl::TSegment& segment : d.Segments(d.selectionParagraph)) {
+        const std::size_t end = segment.begin + segment.content.size();
+        if (end <= d.selectionStart || segment.begin >= d.selectionEnd) continue;
+        const std::size_t cutFrom = d.selectionStart > segment.begin ? d.selectionStart - segment.begin : 0;
+        const std::size_t cutTo = std::min(d.selectionEnd, end) - segment.begin;
+        segment.text.text().set((segment.content.substr(0, cutFrom) + segment.content.substr(cutTo)).c_str());
+    }
+    const pugi::xml_node before = d.SplitAt(d.selectionParagraph, d.selectionStart);
+    pugi::xml_node run = before ? before.parent().insert_child_before(d.W("r").c_str(), before)
+                                : d.selectionParagraph.append_child(d.W("r").c_str());
+
+    const std::string cx = std::to_string(std::lround(widthPoints * kEmuPerPoint));
+    const std::string cy = std::to_string(std::lround(heightPoints * kEmuPerPoint));
+    pugi::xml_node drawing = run.append_child(d.W("drawing").c_str());
+    drawing.append_attribute("xmlns:wp") = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+    drawing.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    drawing.append_attribute("xmlns:pic") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+    drawing.append_attribute("xmlns:r") = kRelationshipsNamespace;
+    pugi::xml_node inlined = drawing.append_child("wp:inline");
+    for (const char* distance : {"distT", "distB", "distL", "distR"}) inlined.append_attribute(distance) = "0";
+    pugi::xml_node extent = inlined.append_child("wp:extent");
+    extent.append_attribute("cx") = cx.c_str();
+    extent.append_attribute("cy") = cy.c_str();
+    pugi::xml_node docPr = inlined.append_child("wp:docPr");
+    docPr.append_attribute("id") = id;
+    docPr.append_attribute("name") = ("Picture " + std::to_string(id)).c_str();
+    inlined.append_child("wp:cNvGraphicFramePr").append_child("a:graphicFrameLocks").append_attribute("noChangeAspect") = "1";
+    pugi::xml_node data = inlined.append_child("a:graphic").append_child("a:graphicData");
+    data.append_attribute("uri") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+    pugi::xml_node pic = data.append_child("pic:pic");
+    pugi::xml_node nv = pic.append_child("pic:nvPicPr");
+    pugi::xml_node cNvPr = nv.append_child("pic:cNvPr");
+    cNvPr.append_attribute("id") = "0";
+    cNvPr.append_attribute("name") = ("chart." + std::string(extension)).c_str();
+    nv.append_child("pic:cNvPicPr");
+    pugi::xml_node fill = pic.append_child("pic:blipFill");
+    fill.append_child("a:blip").append_attribute("r:embed") = relationship.c_str();
+    fill.append_child("a:stretch").append_child("a:fillRect");
+    pugi::xml_node shape = pic.append_child("pic:spPr");
+    pugi::xml_node xfrm = shape.append_child("a:xfrm");
+    pugi::xml_node off = xfrm.append_child("a:off");
+    off.append_attribute("x") = "0";
+    off.append_attribute("y") = "0";
+    pugi::xml_node ext = xfrm.append_child("a:ext");
+    ext.append_attribute("cx") = cx.c_str();
+    ext.append_attribute("cy") = cy.c_str();
+    pugi::xml_node geometry = shape.append_child("a:prstGeom");
+    geometry.append_attribute("prst") = "rect";
+    geometry.append_child("a:avLst");
+}
+
+std::string TWordDocument::Save() const
+{
+    const TImpl& d = *FImpl;
+    if (!d.body) return {};
+    TZipPackage package = d.package;
+    package.SetPart(d.documentPart, Serialise(d.document));
+    return package.Write();
+}

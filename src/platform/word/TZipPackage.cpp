@@ -1,0 +1,127 @@
+#include "TZipPackage.h"
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+struct TZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct TZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+struct TZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+// Opens Bytes (which must outlive the archive) as a read-only archive; nullptr when it is none.
+std::unique_ptr<zip_t, TZipDiscard> OpenArchive(std::string_view bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) return nullptr;
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) zip_source_free(source);
+    return std::unique_ptr<zip_t, TZipDiscard>(archive);
+}
+
+}  // namespace
+
+bool TZipPackage::Read(std::string_view bytes, std::size_t maxPartBytes)
+{
+    const auto archive = OpenArchive(bytes);
+    if (!archive) return false;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0) return false;
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) return false;
+        if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
+        const std::string name = stat.name;
+        if (!name.empty() && name.back() == '/') continue;  // a folder entry holds nothing
+        if (stat.size > maxPartBytes) return false;
+        std::string content(static_cast<std::size_t>(stat.size), '\0');
+        const std::unique_ptr<zip_file_t, TZipFileClose> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
+        if (!file) return false;
+        if (zip_fread(file.get(), content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) return false;
+        parts.emplace_back(name, std::move(content));
+    }
+    FParts = std::move(parts);
+    return true;
+}
+
+bool TZipPackage::Has(std::string_view name) const { return Part(name) != nullptr; }
+
+const std::string* TZipPackage::Part(std::string_view name) const
+{
+    for (const auto& [partName, content] : FParts)
+        if (partName == name) return &content;
+    return nullptr;
+}
+
+void TZipPackage::SetPart(std::string_view name, std::string content)
+{
+    for (auto& [partName, existing] : FParts) {
+        if (partName == name) {
+            existing = std::move(content);
+            return;
+        }
+    }
+    FParts.emplace_back(std::string(name), std::move(content));
+}
+
+std::string TZipPackage::Write() const
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    const std::unique_ptr<zip_source_t, TZipSourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_error_fini(&error);
+    if (!buffer) return {};
+    zip_source_keep(buffer.get());  // it must outlive the archive: the bytes are read from it after the close
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(buffer.get());  // the reference the archive would have taken
+        return {};
+    }
+    for (const auto& [name, content] : FParts) {
+        zip_source_t* part = zip_source_buffer(archive, content.data(), content.size(), 0);
+        const zip_int64_t index =
+            part == nullptr ? -1 : zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            if (part != nullptr) zip_source_free(part);
+            zip_discard(archive);
+            return {};
+        }
+        // The fastest deflate: a chart picture of a few megabytes shrinks almost as well as with
+        // the default and in a third of the time.
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+    std::string bytes;
+    if (zip_source_open(buffer.get()) != 0) return {};
+    char chunk[65536];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(buffer.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            bytes.clear();
+            break;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    zip_source_close(buffer.get());
+    return bytes;
+}

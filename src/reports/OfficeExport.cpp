@@ -1,0 +1,85 @@
+#include "OfficeExport.h"
+
+#include <QDir>
+
+#include "ChartPicture.h"
+#include "core/ProgramFolder.h"
+#include "core/UDataCenter.h"
+#include "link/DelayMs.h"
+#include "platform/Messages.h"
+#include "ui/UMain.h"
+#include "ui/UProcess.h"
+
+namespace {
+
+// Marks an export as running while it lives, unless another one ran already.
+class TExportRunning {
+public:
+    TExportRunning() : FFirst(!Running()) { Running() = true; }
+    ~TExportRunning()
+    {
+        if (FFirst) Running() = false;
+    }
+    TExportRunning(const TExportRunning&) = delete;
+    TExportRunning& operator=(const TExportRunning&) = delete;
+    bool First() const { return FFirst; }
+
+private:
+    static bool& Running()
+    {
+        static bool running = false;
+        return running;
+    }
+    bool FFirst;
+};
+
+}  // namespace
+
+TExportProgress::TExportProgress(TFrmMain& form, const QString& tip, int countMin, int countMax, int progressMin,
+                                 int progressMax)
+    : FProcess(new TFrmProcess(&form))
+{
+    FProcess->SetTip(tip);
+    FProcess->SetCountRange(countMin, countMax);
+    FProcess->SetProgressRange(progressMin, progressMax);
+    FProcess->show();
+}
+
+void TExportProgress::SetTip(const QString& tip)
+{
+    if (FProcess) FProcess->SetTip(tip);
+}
+
+bool TExportProgress::Step(int count, int progress)
+{
+    // A window closed under the export counts as Cancel.
+    return !FProcess || FProcess->Step(count, progress);
+}
+
+void TExportProgress::Close()
+{
+    if (FProcess) FProcess->close();
+}
+
+void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport exportReport)
+{
+    const TExportRunning running;
+    if (!running.First()) return;
+    form.ActPara->trigger();
+    DelayMs(10);
+    const std::string picture = SaveChartBitmap(form);
+    const QString folder = QString::fromStdString(ProgramFolder()) + QStringLiteral("报表文件");
+    QDir().mkdir(folder);
+    TFileDialogSpec spec;
+    spec.save = true;
+    spec.title = QStringLiteral("导出测试数据");
+    spec.folder = folder;
+    spec.defaultSuffix = suffix;
+    spec.filter = QStringLiteral("试验报告文件(*.%1)").arg(suffix);
+    const QString fileName = form.ChooseFile(spec);
+    if (fileName.isEmpty()) return;
+    DelayMs(10);
+    exportReport(form, fileName, picture);
+}
+
+void WarnExport(const char* text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }

@@ -1,0 +1,13 @@
+#pragma once
+// Opening a document or a folder with the program the desktop associates with it, as the shell's
+// "open" verb does. Tests put a recorder in its place.
+
+#include <QString>
+
+#include <functional>
+
+void ShellOpen(const QString& path);
+
+// Replaces what ShellOpen does; returns the one replaced. Empty: the desktop's own.
+using TShellOpener = std::function<void(const QString& path)>;
+TShellOpener SetShellOpener(TShellOpener opener);

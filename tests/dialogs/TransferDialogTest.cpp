@@ -1,0 +1,457 @@
+// The record and switch-type transfer dialog against the stand-in instrument on a pseudo-terminal:
+// stored records read into test files that open again, switch types uploaded, downloaded and deleted,
+// and every way a transfer ends early.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "InstrumentFixture.h"
+#include "core/RecordFields.h"
+#include "core/SwitchFile.h"
+#include "core/TestFile.h"
+#include "core/UDataCenter.h"
+#include "dialogs/InstrumentDialogs.h"
+#include "dialogs/UDlgGetRecord.h"
+#include "dialogs/UUpDown.h"
+#include "link/SerialComm.h"
+#include "ui/UQtMainThread.h"
+#include "ui/UStatusPanel.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString TestFolder() { return QString::fromStdString(ProgramFolder()) + QStringLiteral("测试记录"); }
+
+QStringList SavedRecords() { return QDir(TestFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+// A record as the stand-in keeps it, against the test file in memory after it was opened again:
+// the parameters by the names of the instrument's own table, and every curve where a live test would
+// have it (samples 0 and 1 of current and voltage repaired from samples 3 and 4).
+void CompareWithStoredRecord(const sim::TStoredRecord& stored)
+{
+    for (const sim::TParameterSlot& slot : sim::RecordParameterSlots()) {
+        const auto field = std::find_if(RecordFields().begin(), RecordFields().end(),
+                                        [&](const TRecordField& f) { return std::string(f.name) == slot.field; });
+        QVERIFY2(field != RecordFields().end(), slot.field);
+        QVERIFY2(FieldNumber(gTestParam, *field) == stored.Value(slot.field), slot.field);
+    }
+    const std::size_t n = stored.Value("iM3TestTime") * 1000u;
+    struct TCurve {
+        const TByteBuffer& buffer;
+        const std::vector<std::uint8_t>& samples;
+        std::uint8_t code;
+    };
+    for (const TCurve& c : {TCurve{gCurrData, stored.curves.current, 'L'}, TCurve{gVoltData, stored.curves.voltage, 'M'}}) {
+        QCOMPARE(c.buffer.size(), n + 4);
+        QCOMPARE(c.buffer[0], std::uint8_t{0});
+        QCOMPARE(c.buffer[1], std::uint8_t{0});
+        QCOMPARE(c.buffer[2], c.samples[2]);  // the code's place took sample 2
+        QCOMPARE(c.buffer[3], c.samples[3]);
+        QCOMPARE(c.buffer[4], c.samples[4]);
+        QVERIFY(std::equal(c.samples.begin() + 2, c.samples.end(), c.buffer.begin() + 5));
+        std::uint8_t sum = c.code;
+        for (std::uint8_t s : c.samples) sum = static_cast<std::uint8_t>(sum + s);
+        QCOMPARE(c.buffer.back(), sum);
+    }
+    QCOMPARE(gTravelData.size(), 2 * n + 4);
+    QCOMPARE(gTravelData[2], std::uint8_t{'N'});
+    for (std::size_t i = 0; i < n; ++i)
+        QCOMPARE(gTravelData[2 * i + 3] | (gTravelData[2 * i + 4] << 8), static_cast<int>(stored.curves.travel[i]));
+    for (std::size_t k = 1; k <= 12; ++k) {
+        const TByteBuffer& channel = gChanData[k];
+        QCOMPARE(channel.size(), n + 5);
+        QVERIFY(std::all_of(channel.begin(), channel.begin() + 4, [](std::uint8_t b) { return b == 0; }));
+        QVERIFY(std::equal(stored.curves.contacts[k - 1].begin(), stored.curves.contacts[k - 1].end(), channel.begin() + 4));
+    }
+}
+
+// The stand-in's view of one slot, by its own table: name and the ten parameter bytes.
+struct TSlotContent {
+    bool used;
+    std::string name;
+    std::array<std::uint8_t, 10> params;
+};
+
+TSlotContent SlotOf(const TInstrumentSession& sim, int slot)
+{
+    const sim::TSwitchSlot s = sim.Snapshot().Slot(slot);
+    return {s.used, sim::DecodeName(s.codes), s.params};
+}
+
+}  // namespace
+
+class TransferDialogTest : public QObject {
+    Q_OBJECT
+    TQtMainThread mainThread;
+
+private slots:
+    void initTestCase() { SetMainThread(&mainThread); }
+    void cleanupTestCase() { SetMainThread(nullptr); }
+
+    void recordAndSlotNumbersAreChecked_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number");  // 0: refused
+        QTest::newRow("record 1") << 1 << "1" << 1;
+        QTest::newRow("record 7 with blanks") << 1 << " 7 " << 7;
+        QTest::newRow("record 8") << 1 << "8" << 0;
+        QTest::newRow("record 0") << 1 << "0" << 0;
+        QTest::newRow("record not a number") << 1 << "1a" << 0;
+        QTest::newRow("upload slot 40") << 2 << "40" << 40;
+        QTest::newRow("download slot 41") << 3 << "41" << 0;
+        QTest::newRow("delete slot not a number") << 4 << "x" << 0;
+        QTest::newRow("delete slot empty") << 4 << "" << 0;
+    }
+    void recordAndSlotNumbersAreChecked()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        TInstrumentBench bench;
+        TFrmGetRecordData dialog(*bench.frm);
+        if (mode != 1) dialog.SetMode(mode);
+        gRecordNo = 99;
+        dialog.EdtRecord->setText(text);
+        QCOMPARE(dialog.CheckRecordNo(), number != 0);
+        if (number != 0) {
+            QCOMPARE(gRecordNo, number);
+            QVERIFY(bench.recorder.Messages().empty());
+            return;
+        }
+        QCOMPARE(gRecordNo, 99);
+        const std::string expected = mode == 1 ? "“下位机编号”范围在1~7之间！\r\r请重新输入！"
+                                               : "“下位机编号”范围在1~40之间！\r\r请重新输入！";
+        QCOMPARE(bench.Texts(), std::vector<std::string>{expected});
+        QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Information);
+        QCOMPARE(bench.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+    }
+
+    void aRefusedNumberSendsNothing()
+    {
+        TInstrumentBench bench;
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.SetMode(TFrmGetRecordData::DeleteMode);
+        dialog.EdtRecord->setText(QStringLiteral("41"));
+        dialog.BtnTestClick();
+        dialog.EdtRecord->setText(QStringLiteral("40"));
+        dialog.BtnTestClick();
+        QVERIFY(WaitUntil([&] { return !bench.sim->Snapshot().Slot(40).used; }));
+        QCOMPARE(bench.sim->Stats().framesAccepted, 1u);  // the delete of slot 40 alone
+    }
+
+    void upDownStepsWithinTheModesRange()
+    {
+        TInstrumentBench bench;
+        TFrmGetRecordData dialog(*bench.frm);
+        QCOMPARE(dialog.EdtRecord->text(), QStringLiteral("1"));
+        dialog.EdtRecord->setText(QStringLiteral("6"));
+        for (int i = 0; i < 3; ++i) dialog.UpDown1->BtnUp->click();
+        QCOMPARE(dialog.EdtRecord->text(), QStringLiteral("7"));
+        dialog.SetMode(TFrmGetRecordData::UploadMode);
+        QCOMPARE(dialog.EdtRecord->text(), QStringLiteral("1"));
+        dialog.UpDown1->BtnDown->click();
+        QCOMPARE(dialog.EdtRecord->text(), QStringLiteral("1"));
+        dialog.EdtRecord->setText(QStringLiteral("39"));
+        for (int i = 0; i < 3; ++i) dialog.UpDown1->BtnUp->click();
+        QCOMPARE(dialog.EdtRecord->text(), QStringLiteral("40"));
+    }
+
+    // Records with a name, with a path separator in it, without a name, and one read twice: each is
+    // saved under a name that stays in the test folder and replaces nothing, and the operator is told.
+    void storedRecordsAreSavedAndOpenAgain()
+    {
+        TInstrumentBench bench;
+        const TInstrument instrument = bench.sim->Snapshot();
+        TFrmGetRecordData dialog(*bench.frm);
+        struct TCase {
+            int record;
+            QString pattern;
+        };
+        const std::vector<TCase> cases = {
+            {1, QStringLiteral("^zn63-12 a\\.ruv$")},
+            {5, QStringLiteral("^zw32-40\\.ruv$")},
+            {6, QStringLiteral("^记录6_\\d{8}-\\d{6}\\.ruv$")},
+            {1, QStringLiteral("^zn63-12 a \\(2\\)\\.ruv$")},
+        };
+        for (const TCase& c : cases) {
+            const QStringList before = SavedRecords();
+            bench.recorder.Clear();
+            dialog.EdtRecord->setText(QString::number(c.record));
+            dialog.BtnTestClick();
+            QVERIFY(dialog.BtnTest->isEnabled());
+            QVERIFY(!dialog.Process());
+            QStringList added = SavedRecords();
+            for (const QString& old : before) added.removeOne(old);
+            QCOMPARE(added.size(), 1);
+            QVERIFY2(QRegularExpression(c.pattern).match(added[0]).hasMatch(), qPrintable(added[0]));
+            QCOMPARE(bench.Texts(), std::vector<std::string>{"测试记录已保存为“" + added[0].toStdString() + "”！"});
+            QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Information);
+
+            ResetSharedState();
+            QVERIFY(LoadTestFile((TestFolder() + QLatin1Char('/') + added[0]).toStdString()));
+            CompareWithStoredRecord(instrument.Record(c.record));
+        }
+        QCOMPARE(SavedRecords().size(), 4);
+    }
+
+    // A record that is all edges: no samples at all and a name that is only a path separator.
+    void aRecordWithoutSamplesIsSavedSafely()
+    {
+        TInstrumentBench bench;
+        bench.sim->Change([](TInstrument& instrument) {
+            sim::TStoredRecord& record = instrument.Record(4);
+            record.name = "/";
+            record.values["iM3TestTime"] = 0;
+            record.curves = {};
+        });
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.EdtRecord->setText(QStringLiteral("4"));
+        dialog.BtnTestClick();
+        QCOMPARE(SavedRecords(), QStringList{QStringLiteral("-.ruv")});
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"测试记录已保存为“-.ruv”！"});
+        ResetSharedState();
+        QVERIFY(LoadTestFile((TestFolder() + QStringLiteral("/-.ruv")).toStdString()));
+        QCOMPARE(gTestParam.iM3TestTime, std::uint8_t{0});
+        QCOMPARE(gCurrData, (TByteBuffer{0, 0, 'L', 'L'}));
+        QCOMPARE(gTravelData, (TByteBuffer{0, 0, 'N', 'N'}));
+        QCOMPARE(gChanData[12].size(), std::size_t{5});
+    }
+
+    void aPartWithABadSumIsSavedAndNamed()
+    {
+        TSessionOptions options;
+        options.faults.push_back({TFault::TKind::CorruptChecksum, 'M', 0, 0, 0ms});
+        options.faults.push_back({TFault::TKind::CorruptChecksum, 'K', 0, 0, 0ms});
+        TInstrumentBench bench(options);
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.EdtRecord->setText(QStringLiteral("2"));
+        dialog.BtnTestClick();
+        QCOMPARE(SavedRecords(), QStringList{QStringLiteral("zn63-12 b.ruv")});
+        QCOMPARE(bench.Texts(), (std::vector<std::string>{"测试记录已保存为“zn63-12 b.ruv”！", "断口、电压、出错！"}));
+        QCOMPARE(bench.recorder.Messages()[1].icon, TMsgIcon::Error);
+    }
+
+    // Cancel while part 2 is arriving, by the progress window's button or by closing the dialog:
+    // the progress window goes, nothing is saved, nothing is said, and what came stays in memory.
+    void cancelDuringATransferSavesNothing_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("closing the dialog") << true;
+    }
+    void cancelDuringATransferSavesNothing()
+    {
+        QFETCH(bool, byClosing);
+        TSessionOptions options;
+        options.holds.push_back({'M', 100});
+        TInstrumentBench bench(options);
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.show();
+        QPointer<TFrmProcess> process;
+        WhenTrue([] { return gRxState == 26 && gRxCount == 100; },
+                 [&] {
+                     process = dialog.Process();
+                     QVERIFY(process && process->isVisible());
+                     if (byClosing)
+                         dialog.reject();
+                     else
+                         process->BtnCancel->click();
+                 });
+        dialog.BtnTestClick();
+        QVERIFY(process.isNull() || !process->isVisible());
+        QVERIFY(SavedRecords().isEmpty());
+        QVERIFY(bench.recorder.Messages().empty());
+        QCOMPARE(gRecordData.size(), std::size_t{3192});
+        QCOMPARE(gCurrData.size(), std::size_t{5004});
+        QCOMPARE(gVoltData.size(), std::size_t{102});
+        QCOMPARE(dialog.isVisible(), !byClosing);
+        bench.sim->Release();
+    }
+
+    // The adapter pulled while the current part arrives: the wait ends as Cancel would, the link shows
+    // as down, and neither part 0 nor the bytes of part 1 that came are thrown away.
+    void aHangUpDuringATransferEndsItAndKeepsWhatCame()
+    {
+        TSessionOptions options;
+        options.holds.push_back({'L', 1000});
+        options.faults.push_back({TFault::TKind::HangUp, 'L', 1000, 0, 0ms});
+        TInstrumentBench bench(options);
+        TFrmGetRecordData dialog(*bench.frm);
+        WhenTrue([] { return gRxState == 25 && gRxCount == 1000; }, [&] { bench.sim->Release(); });
+        dialog.BtnTestClick();
+        QVERIFY(!bench.frm->PortOpen());
+        QCOMPARE(bench.frm->StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QVERIFY(!dialog.Process());
+        QVERIFY(SavedRecords().isEmpty());
+        QVERIFY(bench.recorder.Messages().empty());
+        QCOMPARE(gRecordData.size(), std::size_t{3192});
+        QCOMPARE(gCurrData.size(), std::size_t{1002});
+        QCOMPARE(gTestParam.iM3TestTime, std::uint8_t{5});
+    }
+
+    void withoutALinkNothingCanBeAsked()
+    {
+        TInstrumentBench bench;
+        bench.frm->Comm().StopComm();
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.BtnTestClick();
+        QVERIFY(!dialog.Process());
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"发送获取文件命令失败！"});
+        QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Error);
+        for (int mode : {2, 3, 4}) {
+            bench.recorder.Clear();
+            TFrmGetRecordData transfer(*bench.frm);
+            transfer.SetMode(mode);
+            transfer.cbSpeedFile->setEditText(QStringLiteral("x"));
+            transfer.BtnTestClick();
+            const char* expected[] = {"", "", "发送获取开关型号失败！", "发送获取开关型号命令失败！", "删除失败！"};
+            QCOMPARE(bench.Texts(), std::vector<std::string>{expected[mode]});
+        }
+    }
+
+    void switchTypesUploadIntoTheLibrary()
+    {
+        TInstrumentBench bench;
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.SetMode(TFrmGetRecordData::UploadMode);
+        struct TCase {
+            int slot;
+            const char* file;
+            TSwitchType type;  // the numbers the slot holds, by the stand-in's table
+        };
+        TSwitchType lw;
+        lw.iHeFenDian = 1, lw.iChaoCheng = 41, lw.iCloseVMode = 1, lw.iOpenVMode = 2, lw.iClosePreS = 37,
+        lw.iOpenLastS = 301, lw.iCloseStartPer = 20, lw.iOpenEndPer = 80;
+        TSwitchType vs;
+        vs.iHeFenDian = 2, vs.iChaoCheng = 42, vs.iCloseVMode = 2, vs.iOpenVMode = 1, vs.iClosePreS = 512,
+        vs.iOpenLastS = 72, vs.iCloseStartPer = 30, vs.iOpenEndPer = 70;
+        for (const TCase& c : {TCase{2, "lw36-126.switch", lw}, TCase{3, "vs1-12(g).switch", vs}}) {
+            dialog.EdtRecord->setText(QString::number(c.slot));
+            dialog.BtnTestClick();
+            QVERIFY(bench.recorder.Messages().empty());
+            TSwitchType read;
+            QVERIFY2(ReadSwitchFile(SwitchTypeFolder() + c.file, read), c.file);
+            QCOMPARE(read, c.type);
+        }
+        dialog.EdtRecord->setText(QStringLiteral("5"));
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"本位置无记录！"});
+        QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::None);
+        QCOMPARE(ListSwitchTypes(SwitchTypeFolder()), (std::vector<std::string>{"lw36-126", "vs1-12(g)"}));
+    }
+
+    void aDownloadGoesOnlyIntoASlotShownFree()
+    {
+        TSessionOptions options;
+        options.holds.push_back({0x17, 0});
+        TInstrumentBench bench(options);
+        TSwitchType type;
+        type.iHeFenDian = 1, type.iChaoCheng = 44, type.iCloseVMode = 2, type.iOpenVMode = 3, type.iClosePreS = 300,
+        type.iOpenLastS = 45, type.iCloseStartPer = 260, type.iOpenEndPer = 85, type.iMaxSpeedMode = 1;
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        QVERIFY(WriteSwitchFile(SwitchTypeFolder() + "ZN28-12.switch", type));
+        QVERIFY(WriteSwitchFile(SwitchTypeFolder() + "abc.switch", TSwitchType{}));
+
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.SetMode(TFrmGetRecordData::DownloadMode);
+        QVERIFY(!dialog.cbSpeedFile->isHidden());
+        dialog.EdtRecord->setText(QStringLiteral("5"));
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"请先选择开关型号，再进行操作！"});
+
+        dialog.cbSpeedFile->showPopup();
+        dialog.cbSpeedFile->hidePopup();
+        QCOMPARE(dialog.cbSpeedFile->count(), 2);
+        QCOMPARE(dialog.cbSpeedFile->itemText(1), QStringLiteral("ZN28-12"));
+        dialog.cbSpeedFile->setCurrentIndex(1);
+        emit dialog.cbSpeedFile->textActivated(dialog.cbSpeedFile->currentText());
+        QCOMPARE(dialog.ChosenSwitchType().iClosePreS, 300);
+
+        struct TCase {
+            int slot;
+            int releases;  // of the held slot reply: 0 leaves the slot unanswered
+            const char* message;
+        };
+        for (const TCase& c : {TCase{5, 1, "发送成功！"}, TCase{1, 1, "该位置记录非空，不可写！"}, TCase{6, 0, "该位置记录非空，不可写！"}}) {
+            bench.recorder.Clear();
+            for (int i = 0; i < c.releases; ++i) bench.sim->Release();
+            dialog.EdtRecord->setText(QString::number(c.slot));
+            dialog.BtnTestClick();
+            QCOMPARE(bench.Texts(), std::vector<std::string>{c.message});
+            QCOMPARE(bench.recorder.Messages()[0].icon, c.slot == 5 ? TMsgIcon::None : TMsgIcon::Error);
+        }
+        // The written slot holds the type, the used one is as it was, the silent one stays free.
+        QVERIFY(WaitUntil([&] { return SlotOf(*bench.sim, 5).used; }));
+        const TSlotContent written = SlotOf(*bench.sim, 5);
+        QCOMPARE(written.name, std::string("zn28-12"));
+        QCOMPARE(written.params, (std::array<std::uint8_t, 10>{1, 44, 2, 3, 0x01, 0x2C, 0x00, 45, 0x04, 85}));
+        QCOMPARE(SlotOf(*bench.sim, 1).name, std::string("zn63-12"));
+        QVERIFY(!SlotOf(*bench.sim, 6).used);
+        bench.sim->Release();
+    }
+
+    void aDeleteEmptiesTheSlot()
+    {
+        TInstrumentBench bench;
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.SetMode(TFrmGetRecordData::DeleteMode);
+        dialog.EdtRecord->setText(QStringLiteral("1"));
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"删除成功！"});
+        QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::None);
+        QVERIFY(WaitUntil([&] { return !SlotOf(*bench.sim, 1).used; }));
+        const sim::TSwitchSlot slot = bench.sim->Snapshot().Slot(1);
+        QVERIFY(std::all_of(slot.codes.begin(), slot.codes.end(), [](std::uint8_t c) { return c == 0x2E; }));
+        QVERIFY(std::all_of(slot.params.begin(), slot.params.end(), [](std::uint8_t b) { return b == 0; }));
+        QCOMPARE(bench.sim->Stats().badChecksums, 0u);
+    }
+
+    void theMenuActionsOpenTheDialogInTheirModes_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("typeShown");
+        QTest::newRow("record") << "ActUpTestRecord" << "读取文件" << "下位机记录号：" << false;
+        QTest::newRow("upload") << "ActUpSwitchType" << "上传开关型号" << "下位机编号：" << false;
+        QTest::newRow("download") << "ActDownSwitchType" << "下传开关型号" << "下位机编号：" << true;
+        QTest::newRow("delete") << "ActDeleteSwitchType" << "删除开关型号" << "下位机编号：" << false;
+    }
+    void theMenuActionsOpenTheDialogInTheirModes()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        QFETCH(QString, tip);
+        QFETCH(bool, typeShown);
+        TInstrumentBench bench;
+        InstallInstrumentDialogs(*bench.frm);
+        QString shownCaption, shownTip;
+        bool shownType = !typeShown;
+        WhenDialogOpens<TFrmGetRecordData>([&](TFrmGetRecordData& dialog) {
+            shownCaption = dialog.windowTitle();
+            shownTip = dialog.lblTip->text();
+            shownType = dialog.cbSpeedFile->isVisible();
+            dialog.BtnCancel->click();
+        });
+        auto* act = bench.frm->findChild<QAction*>(action);
+        QVERIFY(act && act->isEnabled());
+        act->trigger();
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownTip, tip);
+        QCOMPARE(shownType, typeShown);
+    }
+};
+
+QTEST_MAIN(TransferDialogTest)
+#include "TransferDialogTest.moc"

@@ -1,0 +1,656 @@
+// The Word and Excel exports from the menu to the file, read back cell by cell for every column
+// layout; what a missing or broken template, a folder that takes no file and Cancel at each step
+// leave behind; and both documents opened by LibreOffice.
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QLayout>
+#include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+#include "LibreOffice.h"
+#include "PdfTools.h"
+#include "OfficeReaders.h"
+#include "OfficeWindow.h"
+#include "reports/ChartPicture.h"
+#include "reports/ExcelExport.h"
+#include "ui/UChartPanel.h"
+#include "ui/UProcess.h"
+#include "ui/UQtMainThread.h"
+
+namespace {
+
+// A value column of the break rows as the exports must write it: the caption above it, the
+// result-model column it shows and the unit pattern of each document ("%1" the trimmed value).
+struct TColumnSpec {
+    QString caption;
+    QString column;
+    QString word;
+    QString excel;
+};
+using TColumnSpecs = QList<TColumnSpec>;
+
+const TColumnSpec kTime{QStringLiteral("时间"), QStringLiteral("G"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TColumnSpec kBounce{QStringLiteral("弹跳"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TColumnSpec kCount{QStringLiteral("次数"), QStringLiteral("Tc"), QStringLiteral("%1  次"), QStringLiteral("%1 次")};
+const TColumnSpec kMetalShort{QStringLiteral("金短"), QStringLiteral("Jd"), QStringLiteral("%1  ms"), QStringLiteral("%1 ms")};
+const TColumnSpec kInsertion{QStringLiteral("投入"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TColumnSpec kCutOut{QStringLiteral("切出"), QStringLiteral("Tx"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TColumnSpec kResistance{QStringLiteral("合阻"), QStringLiteral("Tc"), QStringLiteral("%1  Ω"), QStringLiteral("%1 Ω")};
+const TColumnSpec kResistive{QStringLiteral("阻触时间"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+
+// The cell of break k (1..12) in a column as put on screen: break 2's time has blanks around it,
+// break 3's second column holds blanks only.
+QString BreakInput(const QString& column, int k)
+{
+    if (column == QLatin1String("G")) return k == 2 ? QStringLiteral("  102.1 ") : QStringLiteral("%1.1").arg(100 + k);
+    if (column == QLatin1String("Ts")) return k == 3 ? QStringLiteral("   ") : QStringLiteral("%1.2").arg(k);
+    if (column == QLatin1String("Tc")) return QString::number(k);
+    if (column == QLatin1String("Tx")) return QStringLiteral("%1.4").arg(k);
+    return QStringLiteral("%1.5").arg(k);
+}
+
+QString BreakExpected(const QString& pattern, const QString& column, int k)
+{
+    const QString value = BreakInput(column, k).trimmed();
+    return value.isEmpty() ? QString() : pattern.arg(value);
+}
+
+const std::pair<const char*, const char*> kHeaderInput[] = {
+    {"EdtDuanluType", " ZN63A-12 "}, {"EdtDuanluAddr", "西郊变 10kV"}, {"EdtDuanluCoop", "平高电气"},
+    {"EdtDuanluNum", "A2024-0817"},  {"EdtDuanluDate", "2024-08"},     {"EdtUserCoop", "检修公司"},
+    {"EdtTestUser", "张工"},         {"EdtTestDate", "2026-03-12"},
+};
+const char* const kRemark = "分闸线圈已更换\n复测合格";
+
+const std::pair<const char*, const char*> kSummaryInput[] = {
+    {"EdtAx", "0.3"},           {"EdtBx", "0.4"},           {"EdtCx", "0.5"},
+    {"Edt3x", "1.2"},           {"EdtFk", "25.0"},          {"EdtAlldistance", "45.3"},
+    {"EdtOpenDistance", "33.0"}, {"EdtOverDistance", "12.3"}, {"EdtExcessDistance", "1.1"},
+    {"EdtReboundDistance", ""}, {"EdtSpeed", "3.42"},       {"EdtMaxSpeed", "4.05"},
+    {"EdtActMode", " 合分 "},   {"EdtVoltage", "219"},      {"EdtTrigCurrent", "1.52"},
+    {"EdtTrigR", "   "},        {"EdtWLTime", "300.0"},     {"EdtFh", "45.6"},
+    {"EdtcH", "340.2"},         {"EdtJDTime", "32.5"},      {"EdtCFTime", "30.1"},
+    {"EdtHZTime", "60.2"},      {"EdtZFTime", "28.7"},
+};
+
+// Table 1 of the Word report outside the break columns: (row, column, text).
+struct TExpectedCell {
+    int row;
+    int column;
+    const char* text;
+};
+const TExpectedCell kWordFixedCells[] = {
+    {1, 2, " ZN63A-12 "}, {2, 2, "西郊变 10kV"}, {3, 2, "平高电气"}, {4, 2, "A2024-0817"}, {5, 2, "2024-08"},
+    {1, 4, "检修公司"}, {2, 4, "张工"}, {3, 4, "2026-03-12"}, {4, 4, "分闸线圈已更换\n复测合格"},
+    {6, 7, "0.3 ms"}, {7, 7, "0.4 ms"}, {8, 7, "0.5 ms"}, {9, 7, "1.2 ms"}, {10, 7, "25.0 ms"}, {11, 7, ""},
+    {12, 7, "45.3 mm"}, {13, 7, "33.0 mm"}, {14, 7, "12.3 mm"}, {15, 7, "1.1 mm"}, {16, 7, ""},
+    {17, 7, "3.42 m/s"}, {18, 7, "4.05 m/s"},
+    {6, 9, " 合分 "}, {7, 9, "219 V"}, {8, 9, "1.52 A"}, {9, 9, ""}, {10, 9, ""}, {11, 9, ""},
+    {12, 9, "300.0  ms"}, {13, 9, "45.6  ms"}, {14, 9, "340.2  ms"}, {15, 9, "32.5  ms"}, {16, 9, "30.1  ms"},
+    {17, 9, "60.2  ms"}, {18, 9, "28.7  ms"},
+    // The template's own captions stay.
+    {1, 1, "型号规格"}, {1, 3, "试验单位"}, {4, 3, "备    注"}, {6, 1, "断口"}, {7, 1, "A1"}, {18, 1, "C4"},
+    {6, 6, "A 相同期"}, {11, 6, ""}, {18, 6, "最大速度"}, {6, 8, "动作方式"}, {18, 8, "再分时间"},
+};
+
+const TExpectedCell kExcelFixedCells[] = {
+    {1, 1, "断路器动特性试验报告"},
+    {3, 1, "型号规格"}, {3, 2, " ZN63A-12 "}, {4, 1, "地点 /线"}, {4, 2, "西郊变 10kV"}, {5, 1, "制造单位"},
+    {5, 2, "平高电气"}, {6, 1, "出厂编号"}, {6, 2, "A2024-0817"}, {7, 1, "出厂日期"}, {7, 2, "2024-08"},
+    {3, 6, "试验单位"}, {3, 7, "检修公司"}, {4, 6, "试验人员"}, {4, 7, "张工"}, {5, 6, "试验日期"},
+    {5, 7, "2026-03-12"}, {6, 6, "备    注"}, {6, 7, "分闸线圈已更换\n复测合格"},
+    {8, 1, "断口"}, {9, 1, "A1"}, {12, 1, "A4"}, {13, 1, "B1"}, {20, 1, "C4"},
+    {8, 6, "A 相同期"}, {8, 7, "0.3 ms"}, {9, 6, "B 相同期"}, {9, 7, "0.4 ms"}, {10, 6, "C 相同期"}, {10, 7, "0.5 ms"},
+    {11, 6, "三相同期"}, {11, 7, "1.2 ms"}, {12, 6, "辅开切时"}, {12, 7, "25.0 ms"}, {13, 6, ""}, {13, 7, ""},
+    {14, 6, "总行程"}, {14, 7, "45.3 mm"}, {15, 6, "开距"}, {15, 7, "33.0 mm"}, {16, 6, "超行程"}, {16, 7, "12.3 mm"},
+    {17, 6, "过冲行程"}, {17, 7, "1.1 mm"}, {18, 6, "反弹行程"}, {18, 7, ""}, {19, 6, "平均速度"}, {19, 7, "3.42 m/s"},
+    {20, 6, "最大速度"}, {20, 7, "4.05 m/s"},
+    {8, 8, "动作方式"}, {8, 9, " 合分 "}, {9, 8, "操作电压"}, {9, 9, "219 V"}, {10, 8, "线圈电流"}, {10, 9, "1.52 A"},
+    {11, 8, "线圈电阻"}, {11, 9, ""}, {12, 8, ""}, {12, 9, ""}, {13, 8, ""}, {13, 9, ""},
+    {14, 8, "无流时间"}, {14, 9, "300.0 ms"}, {15, 8, "分合时间"}, {15, 9, "45.6 ms"}, {16, 8, "重合时间"},
+    {16, 9, "340.2 ms"}, {17, 8, "金短时间"}, {17, 9, "32.5 ms"}, {18, 8, "初分时间"}, {18, 9, "30.1 ms"},
+    {19, 8, "合闸时间"}, {19, 9, "60.2 ms"}, {20, 8, "再分时间"}, {20, 9, "28.7 ms"},
+};
+
+std::string Reference(int row, int column) { return std::string(1, static_cast<char>('A' + column - 1)) + std::to_string(row); }
+
+std::string ReadFileBytes(const QString& path) { return ReadBytes(path).toStdString(); }
+
+// Calls Watch with the progress window as it shows and each time one of its bars moves.
+class TProgressWatch : public QObject {
+public:
+    explicit TProgressWatch(std::function<void(TFrmProcess&)> watch) : FWatch(std::move(watch))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TProgressWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* process = qobject_cast<TFrmProcess*>(watched);
+        if (process != nullptr && event->type() == QEvent::Show && !FWatched.contains(process)) {
+            FWatched << process;
+            for (QProgressBar* bar : {process->PBCount, process->PBProcess})
+                connect(bar, &QProgressBar::valueChanged, this, [this, process] { FWatch(*process); });
+            FWatch(*process);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(TFrmProcess&)> FWatch;
+    QList<TFrmProcess*> FWatched;
+};
+
+// Presses Cancel as the bars reach (Count, Progress), or as the window shows when they stand there
+// already: the export notices it at the step that set them.
+struct TCancelAt {
+    TCancelAt(int count, int progress)
+        : watch([this, count, progress](TFrmProcess& process) {
+              if (pressed || process.PBCount->value() != count || process.PBProcess->value() != progress) return;
+              pressed = true;
+              process.BtnCancel->click();
+          })
+    {
+    }
+    bool pressed = false;
+    TProgressWatch watch;
+};
+
+bool ProgressWindowLeft()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TFrmProcess*>(widget) != nullptr && widget->isVisible()) return true;
+    return false;
+}
+
+// The test on screen with the texts above, laid out for a contact type and operation.
+void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
+{
+    window.LoadTest(3);
+    window.SetMode(touchType, operateMode);
+    for (const auto& [name, text] : kHeaderInput) window.Type(name, QString::fromUtf8(text));
+    window.Type("MemoRemark", QString::fromUtf8(kRemark));
+    for (const auto& [name, text] : kSummaryInput) window.Show(name, text);
+    for (int k = 1; k <= kBreakCount; ++k)
+        for (const char* column : {"G", "Ts", "Tc", "Tx", "Jd"})
+            window.Show(TResultModel::ChanEdit(column, k), BreakInput(QString::fromLatin1(column), k).toStdString());
+}
+
+
+// Exports the test laid out for a contact type and operation through the menu entry Action into
+// "西郊变 912.<Suffix>", checking the save dialog it asked and that it ran to its end unhindered.
+QString ExportLayout(TOfficeWindow& window, int touchType, int operateMode, QAction* action, const QString& suffix)
+{
+    ShowTest(window, touchType, operateMode);
+    const QString path = window.reports + QStringLiteral("/西郊变 912.") + suffix;
+    window.Export(action, path);
+    [&] {
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.asked[0].title, QStringLiteral("导出测试数据"));
+        QCOMPARE(window.asked[0].folder, window.reports);
+        QCOMPARE(window.asked[0].defaultSuffix, suffix);
+        QCOMPARE(window.asked[0].filter, QStringLiteral("试验报告文件(*.%1)").arg(suffix));
+        QVERIFY(window.asked[0].save);
+        QVERIFY(window.recorder.Messages().empty());
+        QVERIFY(!ProgressWindowLeft());
+        QCOMPARE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
+    }();
+    return path;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TColumnSpecs)
+
+class OfficeExportTest : public QObject {
+    Q_OBJECT
+    TQtMainThread mainThread;  // the waits of the progress steps run Qt's event loop
+
+    static void AddLayouts()
+    {
+        QTest::addColumn<int>("touchType");
+        QTest::addColumn<int>("operateMode");
+        QTest::addColumn<TColumnSpecs>("columns");
+        QTest::newRow("metal close") << 0 << 0 << TColumnSpecs{kTime, kBounce, kCount};
+        QTest::newRow("metal open") << 0 << 1 << TColumnSpecs{kTime, kBounce, kCount};
+        QTest::newRow("metal open-close") << 0 << 3 << TColumnSpecs{kTime, kBounce, kCount};
+        QTest::newRow("metal close-open") << 0 << 2 << TColumnSpecs{kTime, kBounce, kCount, kMetalShort};
+        QTest::newRow("metal open-close-open") << 0 << 4 << TColumnSpecs{kTime, kBounce, kCount, kMetalShort};
+        QTest::newRow("resistor close") << 1 << 0 << TColumnSpecs{kTime, kInsertion, kCutOut, kResistance};
+        QTest::newRow("resistor open") << 1 << 1 << TColumnSpecs{kTime, kCutOut};
+        QTest::newRow("resistor open-close") << 1 << 3 << TColumnSpecs{kTime, kResistance};
+        QTest::newRow("resistor close-open") << 1 << 2 << TColumnSpecs{kTime, kResistance, kMetalShort};
+        QTest::newRow("resistor open-close-open") << 1 << 4 << TColumnSpecs{kTime, kResistance, kMetalShort};
+        QTest::newRow("graphite") << 2 << 0 << TColumnSpecs{kTime, kResistive};
+    }
+
+private slots:
+    void initTestCase() { SetMainThread(&mainThread); }
+    void cleanupTestCase() { SetMainThread(nullptr); }
+
+    void wordReportHoldsEveryCellOfTheLayout_data() { AddLayouts(); }
+    void wordReportHoldsEveryCellOfTheLayout()
+    {
+        QFETCH(int, touchType);
+        QFETCH(int, operateMode);
+        QFETCH(TColumnSpecs, columns);
+        TOfficeWindow window;
+        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportWord, QStringLiteral("docx"));
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(window.opened, QStringList{path});
+
+        TDocxReader docx;
+        QVERIFY(docx.Read(ReadFileBytes(path)));
+        QCOMPARE(docx.RowCount(1), 18);
+        for (const TExpectedCell& cell : kWordFixedCells)
+            QCOMPARE(QString::fromStdString(docx.Cell(1, cell.row, cell.column)), QString::fromUtf8(cell.text));
+        for (int c = 0; c < 4; ++c) {
+            const int column = 2 + c;
+            if (c >= columns.size()) {  // not written: the template's empty cells
+                for (int row = 6; row <= 18; ++row) QCOMPARE(QString::fromStdString(docx.Cell(1, row, column)), QString());
+                continue;
+            }
+            const TColumnSpec& spec = columns[c];
+            QCOMPARE(QString::fromStdString(docx.Cell(1, 6, column)), spec.caption);
+            for (int k = 1; k <= kBreakCount; ++k)
+                QCOMPARE(QString::fromStdString(docx.Cell(1, 6 + k, column)), BreakExpected(spec.word, spec.column, k));
+        }
+
+        // The chart picture where the template says "pic", 469 x 350 points, the picture of t.bmp.
+        const auto pictures = docx.Pictures();
+        QCOMPARE(pictures.size(), std::size_t{1});
+        QCOMPARE(pictures[0].cx, 469 * kEmuPerPoint);
+        QCOMPARE(pictures[0].cy, 350 * kEmuPerPoint);
+        QVERIFY(!pictures[0].inTable);
+        QCOMPARE(pictures[0].paragraphText, std::string());
+        QVERIFY(docx.BodyText().find("pic") == std::string::npos);
+        const std::string* embedded = docx.Package().Part(pictures[0].part);
+        QVERIFY(embedded != nullptr);
+        QCOMPARE(*embedded, ReadFileBytes(window.folder.Path() + QStringLiteral("t.bmp")));
+        const QImage picture = QImage::fromData(QByteArray::fromStdString(*embedded), "BMP");
+        QCOMPARE(picture.size(), window.form->ChartPanel()->MyChart->size());
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("西郊变 912.docx")});
+    }
+
+    void excelReportHoldsEveryCellOfTheLayout_data() { AddLayouts(); }
+    void excelReportHoldsEveryCellOfTheLayout()
+    {
+        QFETCH(int, touchType);
+        QFETCH(int, operateMode);
+        QFETCH(TColumnSpecs, columns);
+        TOfficeWindow window;
+        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportExcel, QStringLiteral("xlsx"));
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(window.opened, QStringList{window.reports + QLatin1Char('/')});  // the folder, not the file
+
+        TXlsxReader xlsx;
+        QVERIFY(xlsx.Read(ReadFileBytes(path)));
+        for (const TExpectedCell& cell : kExcelFixedCells)
+            QCOMPARE(QString::fromStdString(xlsx.Cell(Reference(cell.row, cell.column))), QString::fromUtf8(cell.text));
+        for (int c = 0; c < 4; ++c) {
+            const int column = 2 + c;
+            const bool used = c < columns.size();
+            QCOMPARE(QString::fromStdString(xlsx.Cell(Reference(8, column))), used ? columns[c].caption : QString());
+            for (int k = 1; k <= kBreakCount; ++k)
+                QCOMPARE(QString::fromStdString(xlsx.Cell(Reference(8 + k, column))),
+                         used ? BreakExpected(columns[c].excel, columns[c].column, k) : QString());
+        }
+
+        const std::vector<std::string> merges{"A1:I2", "B3:E3", "B4:E4", "B5:E5", "B6:E6", "B7:E7",
+                                              "G3:I3", "G4:I4", "G5:I5", "F6:F7", "G6:I7"};
+        std::vector<std::string> written = xlsx.Merges();
+        std::sort(written.begin(), written.end());
+        std::vector<std::string> sorted = merges;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(written, sorted);
+
+        // Thin lines round every cell of A3:I20 and nowhere else.
+        for (int row = 1; row <= 22; ++row) {
+            for (int column = 1; column <= 10; ++column) {
+                const TXlsxBorders b = xlsx.Look(Reference(row, column)).borders;
+                const std::string expected = row >= 3 && row <= 20 && column <= 9 ? "thin" : "";
+                QVERIFY2(b.left == expected && b.right == expected && b.top == expected && b.bottom == expected,
+                         Reference(row, column).c_str());
+            }
+        }
+        // Row 1 in 隶书 24, grown to hold it; everything else in the sheet's font; every cell centred.
+        const TXlsxCellLook title = xlsx.Look("A1");
+        QCOMPARE(QString::fromStdString(title.font), QStringLiteral("隶书"));
+        QCOMPARE(title.size, 24.0);
+        QCOMPARE(xlsx.RowHeight(1), 31.5);
+        QCOMPARE(xlsx.RowHeight(2), 15.0);
+        for (const char* reference : {"A1", "B3", "G6", "B9", "I20", "K30"}) {
+            const TXlsxCellLook look = xlsx.Look(reference);
+            QCOMPARE(QString::fromStdString(look.horizontal), QStringLiteral("center"));
+            if (std::string(reference) != "A1") {
+                QCOMPARE(QString::fromStdString(look.font), QStringLiteral("宋体"));
+                QCOMPARE(look.size, 11.0);
+            }
+        }
+        QVERIFY(xlsx.Look("G6").wrap);  // the remark's two lines show as two
+        // 9.5 characters of 7 pixels to the nearest pixel; the stored width holds 5 pixels of padding.
+        const double characters = (xlsx.ColumnWidth(1) * 7 - 5) / 7;
+        QVERIFY2(std::abs(characters - 9.5) <= 0.5 / 7 + 1e-6, qPrintable(QString::number(characters)));
+        QCOMPARE(xlsx.ColumnWidth(16384), xlsx.ColumnWidth(1));
+        QVERIFY(std::abs(xlsx.TopMargin() - 1 / 0.035 / 72) < 1e-9);
+        QVERIFY(std::abs(xlsx.BottomMargin() - 2 / 0.035 / 72) < 1e-9);
+        QVERIFY(xlsx.FitsPageWidth());
+
+        // The picture at 0, 340 points, 485 x 380 points, within a pixel.
+        const TXlsxReader::TPicture picture = xlsx.Picture();
+        QVERIFY(picture.found);
+        QVERIFY2(std::abs(picture.left) < 0.75, qPrintable(QString::number(picture.left)));
+        QVERIFY2(std::abs(picture.top - 340) < 0.75, qPrintable(QString::number(picture.top)));
+        QVERIFY2(std::abs(picture.width - 485) < 0.75, qPrintable(QString::number(picture.width)));
+        QVERIFY2(std::abs(picture.height - 380) < 0.75, qPrintable(QString::number(picture.height)));
+        const std::string* embedded = xlsx.Package().Part(picture.part);
+        QVERIFY(embedded != nullptr);
+        QCOMPARE(QImage::fromData(QByteArray::fromStdString(*embedded)).size(), window.form->ChartPanel()->MyChart->size());
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("西郊变 912.xlsx")});
+    }
+
+    void excelColumnNames_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1") << 1 << "a";
+        QTest::newRow("9") << 9 << "i";
+        QTest::newRow("26") << 26 << "z";
+        QTest::newRow("27") << 27 << "aa";
+        QTest::newRow("28") << 28 << "ab";
+        QTest::newRow("702") << 702 << "zz";
+        QTest::newRow("0") << 0 << "";
+        QTest::newRow("703") << 703 << "";
+    }
+    void excelColumnNames()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdString(ExcelColumnName(n)), name);
+    }
+
+    void cancelAtAnyStepLeavesTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("progress");
+        QTest::newRow("word step 1") << "docx" << 1 << 1;
+        QTest::newRow("word step 2") << "docx" << 2 << 2;
+        QTest::newRow("word step 3") << "docx" << 3 << 3;
+        QTest::newRow("excel step 1") << "xlsx" << 1 << 2;
+        QTest::newRow("excel step 2") << "xlsx" << 1 << 3;
+        QTest::newRow("excel step 3") << "xlsx" << 2 << 3;  // the second bar stands full at 3
+    }
+    void cancelAtAnyStepLeavesTheEarlierFile()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, count);
+        QFETCH(int, progress);
+        TOfficeWindow window;
+        ShowTest(window, 0, 2);
+        QVERIFY(QDir().mkpath(window.reports));
+        const QString path = window.reports + QStringLiteral("/earlier.") + format;
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier report");
+        }
+        TCancelAt cancel(count, progress);
+        window.Export(format == QLatin1String("docx") ? window.form->ActExportWord : window.form->ActExportExcel, path);
+        QVERIFY(cancel.pressed);
+        QVERIFY(window.recorder.Messages().empty());
+        QVERIFY(window.opened.isEmpty());  // neither the file nor its folder
+        QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.") + format});
+        QVERIFY(!ProgressWindowLeft());
+    }
+
+    void brokenTemplatesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString mismatch = QStringLiteral("模板格式不匹配！");
+        QTest::newRow("missing") << "missing" << QStringLiteral("系统数据已遭到破坏！\r\r请重新安装系统！");
+        QTest::newRow("unreadable") << "unreadable" << QStringLiteral("系统操作发生意外！");
+        QTest::newRow("not a zip") << "not a zip" << mismatch;
+        QTest::newRow("cut short") << "cut short" << mismatch;
+        QTest::newRow("no main document") << "no main document" << mismatch;
+        QTest::newRow("main document not XML") << "not xml" << mismatch;
+        QTest::newRow("not Word's XML") << "foreign xml" << mismatch;
+        QTest::newRow("nested too deep") << "deep" << mismatch;
+        QTest::newRow("no table") << "no table" << mismatch;
+        QTest::newRow("table of 17 rows") << "17 rows" << mismatch;
+        QTest::newRow("row of 8 cells") << "8 cells" << mismatch;
+    }
+    void brokenTemplatesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        TZipPackage package;
+        QVERIFY(package.Read(ReadFileBytes(window.TemplatePath())));
+        std::string document = *package.Part("word/document.xml");
+        const auto replaceDocument = [&](std::string text) {
+            package.SetPart("word/document.xml", std::move(text));
+            return package.Write();
+        };
+        std::string bytes = ReadFileBytes(window.TemplatePath());
+        if (kind == QLatin1String("not a zip")) bytes = "PK\x03\x04 this is no archive";
+        if (kind == QLatin1String("cut short")) bytes.resize(bytes.size() / 2);
+        if (kind == QLatin1String("no main document")) {
+            TZipPackage without;
+            for (const auto& [name, content] : package.Parts())
+                if (name != "word/document.xml") without.SetPart(name, content);
+            bytes = without.Write();
+        }
+        if (kind == QLatin1String("not xml")) bytes = replaceDocument(document.substr(0, document.size() / 2));
+        if (kind == QLatin1String("foreign xml")) bytes = replaceDocument("<html><body><table/></body></html>");
+        if (kind == QLatin1String("deep")) {
+            std::string deep;
+            for (int i = 0; i < 100000; ++i) deep += "<w:p>";
+            for (int i = 0; i < 100000; ++i) deep += "</w:p>";
+            bytes = replaceDocument(document.replace(document.find("<w:body>") + 8, 0, deep));
+        }
+        if (kind == QLatin1String("no table"))
+            bytes = replaceDocument(document.erase(document.find("<w:tbl>"), document.find("</w:tbl>") + 8 - document.find("<w:tbl>")));
+        if (kind == QLatin1String("17 rows")) {
+            const auto last = document.rfind("<w:tr>");
+            bytes = replaceDocument(document.erase(last, document.find("</w:tr>", last) + 7 - last));
+        }
+        if (kind == QLatin1String("8 cells")) {
+            const auto lastCell = document.rfind("<w:tc>");
+            bytes = replaceDocument(document.erase(lastCell, document.find("</w:tc>", lastCell) + 7 - lastCell));
+        }
+        {
+            QFile file(window.TemplatePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+        if (kind == QLatin1String("missing")) QVERIFY(QFile::remove(window.TemplatePath()));
+        QVERIFY(QDir().mkpath(window.reports));
+        const QString path = window.reports + QStringLiteral("/earlier.docx");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier report");
+        }
+        std::unique_ptr<TPermissionsApply> permissions;
+        if (kind == QLatin1String("unreadable")) {
+            QVERIFY(chmod(QFile::encodeName(window.TemplatePath()).constData(), 0) == 0);
+            QVERIFY(chmod(QFile::encodeName(window.folder.Path()).constData(), 0777) == 0);
+            QVERIFY(chmod(QFile::encodeName(window.reports).constData(), 0777) == 0);
+            permissions = std::make_unique<TPermissionsApply>();
+        }
+        window.Export(window.form->ActExportWord, path);
+        permissions.reset();
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
+        QVERIFY(window.opened.isEmpty());
+        QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.docx")});
+        QVERIFY(!ProgressWindowLeft());
+        QVERIFY(QFile::exists(window.folder.Path() + QStringLiteral("t.bmp")));
+    }
+
+    void aFolderThatTakesNoFileKeepsTheEarlierReport_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("folderOpened");
+        QTest::newRow("word") << "docx" << QStringLiteral("系统操作发生意外！") << false;
+        QTest::newRow("excel") << "xlsx" << QStringLiteral("转换成Excel格式失败！") << true;
+    }
+    void aFolderThatTakesNoFileKeepsTheEarlierReport()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, message);
+        QFETCH(bool, folderOpened);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const QString folder = window.folder.Path() + QStringLiteral("archive");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/earlier.") + format;
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier report");
+        }
+        QVERIFY(chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        QVERIFY(chmod(QFile::encodeName(window.folder.Path()).constData(), 0777) == 0);
+        {
+            TPermissionsApply permissions;
+            window.Export(format == QLatin1String("docx") ? window.form->ActExportWord : window.form->ActExportExcel, path);
+        }
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
+        QCOMPARE(window.opened, folderOpened ? QStringList{folder + QLatin1Char('/')} : QStringList());
+        QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(folder), QStringList{QStringLiteral("earlier.") + format});
+        QVERIFY(!ProgressWindowLeft());
+    }
+
+    void excelThatCannotStartSaysSo()
+    {
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        QTemporaryDir gone;
+        const QString missing = gone.path() + QStringLiteral("/gone");
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", missing.toUtf8());
+        window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
+        if (previous.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous);
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"启动Excel失败！"});
+        QVERIFY(window.opened.isEmpty());
+        QVERIFY(FolderEntries(window.reports).isEmpty());
+        QVERIFY(!ProgressWindowLeft());  // none was made
+    }
+
+    void cancelledDialogWritesOnlyThePicture()
+    {
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        window.form->ActDataTable->trigger();
+        window.Export(window.form->ActExportWord, QString());
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
+        QVERIFY(QFile::exists(window.folder.Path() + QStringLiteral("t.bmp")));
+        QVERIFY(FolderEntries(window.reports).isEmpty());
+        QVERIFY(window.recorder.Messages().empty());
+        QVERIFY(window.opened.isEmpty());
+    }
+
+    void chartPictureShowsTheBarBesideTheChartSqueezed()
+    {
+        TOfficeWindow window;
+        window.LoadTest(3);
+        TChartPanel& panel = *window.form->ChartPanel();
+        // A wide bar in a colour of its own, so that the squeeze shows plainly.
+        panel.PanBtnBar->setFixedWidth(300);
+        panel.PanBtnBar->setAutoFillBackground(true);
+        QPalette palette = panel.PanBtnBar->palette();
+        palette.setColor(QPalette::Window, QColor(0, 255, 255));
+        panel.PanBtnBar->setPalette(palette);
+        panel.layout()->activate();
+        const QImage picture = ChartBitmap(panel);
+        QCOMPARE(picture.size(), panel.MyChart->size());
+        const auto barShare = [&picture](int x) {
+            int bar = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                const QColor c = picture.pixelColor(x, y);
+                bar += c.red() < 40 && c.green() > 215 && c.blue() > 215;
+            }
+            return double(bar) / picture.height();
+        };
+        // The bar and the chart together squeezed into the panel's width: the bar ends at
+        // 300 x width / (width + 300).
+        const int edge = qRound(300.0 * panel.width() / (panel.width() + 300));
+        QVERIFY2(barShare(edge - 3) > 0.5, qPrintable(QString::number(edge)));
+        QCOMPARE(barShare(edge + 3), 0.0);
+        QCOMPARE(barShare(picture.width() - 1), 0.0);
+    }
+
+    void anExportAskedForDuringAnotherIsNotStarted()
+    {
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const QString path = window.reports + QStringLiteral("/first.docx");
+        bool asked = false;
+        TProgressWatch watch([&](TFrmProcess&) {
+            if (asked) return;
+            asked = true;
+            window.form->ActExportExcel->trigger();  // while the Word export waits in its first step
+        });
+        window.Export(window.form->ActExportWord, path);
+        QVERIFY(asked);
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.opened, QStringList{path});
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("first.docx")});
+        QVERIFY(window.recorder.Messages().empty());
+        // Once it is done, the next one runs.
+        window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/second.xlsx"));
+        QCOMPARE(window.asked.size(), 2);
+        QVERIFY(QFile::exists(window.reports + QStringLiteral("/second.xlsx")));
+    }
+
+    void bothDocumentsOpenInLibreOffice()
+    {
+        if (LibreOffice().isEmpty()) QSKIP("soffice (LibreOffice) is not installed: the documents are not opened in it");
+        TOfficeWindow window;
+        ShowTest(window, 0, 2);
+        const QString word = window.reports + QStringLiteral("/word-report.docx");
+        const QString excel = window.reports + QStringLiteral("/excel-report.xlsx");
+        window.Export(window.form->ActExportWord, word);
+        window.Export(window.form->ActExportExcel, excel);
+        QVERIFY(window.recorder.Messages().empty());
+        QTemporaryDir out;
+        for (const QString& document : {word, excel}) {
+            const QString printed = ConvertToPdf(document, out.path());
+            QVERIFY2(!printed.isEmpty(), qPrintable(document));
+            const QString text = pdf::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printed, QStringLiteral("-")});
+            for (const char* expected : {"断路器动特性试验报告", "西郊变 10kV", "三相同期", "A 相同期", "金短", "C4",
+                                         "101.1 ms", "112.1 ms", "45.3 mm", "复测合格"})
+                QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+            // A header line, a rule and a line per picture: the chart is on the page.
+            const QStringList images =
+                pdf::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(images.size() >= 3, qPrintable(document));
+        }
+        // The Word report fits one page, picture included.
+        QCOMPARE(pdf::Info(out.path() + QStringLiteral("/word-report.pdf")).pages, 1);
+    }
+};
+
+QTEST_MAIN(OfficeExportTest)
+#include "OfficeExportTest.moc"

@@ -1,0 +1,273 @@
+// The Word stand-in on small documents written here: which word the picture replaces, what a cell
+// keeps when its text is replaced, which table and cell an index names, and documents it refuses.
+// Also the range names of the Excel stand-in.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/excel/TExcelWorkbook.h"
+#include "platform/word/TWordDocument.h"
+#include "platform/word/TZipPackage.h"
+
+namespace {
+
+constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+// A .docx whose body is Body (Word's XML with the prefix w).
+std::string Docx(const std::string& body)
+{
+    TZipPackage package;
+    package.SetPart("[Content_Types].xml",
+                    R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                    R"(<Default Extension="xml" ContentType="application/xml"/></Types>)");
+    package.SetPart("_rels/.rels",
+                    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+                    R"(</Relationships>)");
+    package.SetPart("word/document.xml", std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w=")") + kW +
+                                             R"("><w:body>)" + body + "</w:body></w:document>");
+    return package.Write();
+}
+
+std::string TextRun(const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
+std::string Paragraph(const std::string& runs) { return "<w:p>" + runs + "</w:p>"; }
+
+struct TSaved {
+    TZipPackage package;
+    pugi::xml_document document;
+};
+
+void Load(const std::string& docx, TSaved& saved)
+{
+    ASSERT_TRUE(saved.package.Read(docx));
+    const std::string* main = saved.package.Part("word/document.xml");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(saved.document.load_string(main->c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+}
+
+// Each paragraph of the body as its text, a picture shown as "[picture]", paragraphs joined by "|".
+std::string Paragraphs(const pugi::xml_document& document)
+{
+    std::string out;
+    for (pugi::xpath_node p : document.select_nodes("/w:document/w:body/w:p")) {
+        if (!out.empty()) out += "|";
+        pugi::xpath_node_set nodes = p.node().select_nodes("descendant::w:t | descendant::w:drawing");
+        nodes.sort();  // a union comes in no particular order
+        for (pugi::xpath_node node : nodes)
+            out += std::string(node.node().name()) == "w:drawing" ? std::string("[picture]") : node.node().text().get();
+    }
+    return out;
+}
+
+std::string PictureIn(const std::string& body, bool* found = nullptr)
+{
+    TWordDocument document;
+    EXPECT_TRUE(document.Open(Docx(body)));
+    const bool wordFound = document.FindWord("pic");
+    if (found != nullptr) *found = wordFound;
+    document.AddPicture("BM picture bytes", "bmp", 469, 350);
+    TSaved saved;
+    Load(document.Save(), saved);
+    return Paragraphs(saved.document);
+}
+
+struct TPicCase {
+    const char* name;
+    std::string body;
+    bool found;
+    const char* after;
+};
+
+class WordPicture : public testing::TestWithParam<TPicCase> {};
+
+TEST_P(WordPicture, TakesThePlaceOfTheFirstWholeWordPic)
+{
+    bool found = false;
+    EXPECT_EQ(PictureIn(GetParam().body, &found), GetParam().after);
+    EXPECT_EQ(found, GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordPicture,
+    testing::Values(
+        TPicCase{"Alone", Paragraph(TextRun("Title")) + Paragraph(TextRun("pic")), true, "Title|[picture]"},
+        TPicCase{"AnyCaseMidSentence", Paragraph(TextRun("See the PIC below")), true, "See the [picture] below"},
+        TPicCase{"OnlyTheWholeWord", Paragraph(TextRun("picture epic pic_1 pic")), true, "picture epic pic_1 [picture]"},
+        TPicCase{"FirstOfTwo", Paragraph(TextRun("pic")) + Paragraph(TextRun("pic")), true, "[picture]|pic"},
+        TPicCase{"BeforePunctuation", Paragraph(TextRun("(pic).")), true, "([picture])."},
+        TPicCase{"AcrossRuns", Paragraph(TextRun("a p") + TextRun("i") + TextRun("c b")), true, "a [picture] b"},
+        TPicCase{"BesideChinese", Paragraph(TextRun("曲线图pic图")), true, "曲线图[picture]图"},
+        // Absent: the picture goes where opening leaves the selection, at the start.
+        TPicCase{"Absent", Paragraph(TextRun("No place")) + Paragraph(TextRun("here")), false, "[picture]No place|here"},
+        TPicCase{"EmptyDocument", "", false, "[picture]"}),
+    [](const testing::TestParamInfo<TPicCase>& info) { return std::string(info.param.name); });
+
+const std::string kTable =
+    "<w:tbl>"
+    "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"900\" w:type=\"dxa\"/></w:tcPr>"
+    "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>old</w:t></w:r></w:p>"
+    "<w:p><w:r><w:t>second old line</w:t></w:r></w:p></w:tc>"
+    "<w:tc><w:tcPr><w:gridSpan w:val=\"3\"/></w:tcPr><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr>"
+    "<w:tr><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>nested</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:tc></w:tr>"
+    "</w:tbl>"
+    "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>second table</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+
+TEST(WordCell, TextReplacesTheCellKeepingItsFormattingOneParagraphALine)
+{
+    TWordDocument document;
+    ASSERT_TRUE(document.Open(Docx(kTable)));
+    ASSERT_TRUE(document.SetCellText(1, 1, 1, " first\r\nsecond\tpart\x01\nthird"));
+    TSaved saved;
+    Load(document.Save(), saved);
+    const pugi::xml_node cell = saved.document.select_node("//w:tbl[1]/w:tr[1]/w:tc[1]").node();
+    EXPECT_STREQ(cell.child("w:tcPr").child("w:tcW").attribute("w:w").value(), "900");
+    std::vector<std::string> lines;
+    for (pugi::xml_node p : cell.children("w:p")) {
+        EXPECT_STREQ(p.child("w:pPr").child("w:jc").attribute("w:val").value(), "center");
+        std::string line;
+        for (pugi::xml_node r : p.children("w:r")) {
+            EXPECT_TRUE(r.child("w:rPr").child("w:b"));
+            line += r.child("w:tab") ? "<tab>" : r.child("w:t").text().get();
+        }
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{" first", "second<tab>part", "third"}));
+}
+
+TEST(WordCell, EmptyTextLeavesOneEmptyParagraph)
+{
+    TWordDocument document;
+    ASSERT_TRUE(document.Open(Docx(kTable)));
+    ASSERT_TRUE(document.SetCellText(1, 1, 1, ""));
+    TSaved saved;
+    Load(document.Save(), saved);
+    const pugi::xml_node cell = saved.document.select_node("//w:tbl[1]/w:tr[1]/w:tc[1]").node();
+    EXPECT_EQ(cell.select_nodes("w:p").size(), 1u);
+    EXPECT_TRUE(cell.select_nodes("descendant::w:t").empty());
+}
+
+TEST(WordCell, IndexesCountTablesOfTheTextAndCellsOfTheRow)
+{
+    TWordDocument document;
+    ASSERT_TRUE(document.Open(Docx(kTable)));
+    EXPECT_TRUE(document.SetCellText(1, 1, 3, "third cell, after a merged one"));
+    EXPECT_TRUE(document.SetCellText(2, 1, 1, "table two"));
+    EXPECT_FALSE(document.SetCellText(1, 1, 4, "no fourth cell"));
+    EXPECT_FALSE(document.SetCellText(1, 3, 1, "no third row"));
+    EXPECT_FALSE(document.SetCellText(3, 1, 1, "no third table"));
+    EXPECT_FALSE(document.SetCellText(1, 0, 1, "rows count from 1"));
+    TSaved saved;
+    Load(document.Save(), saved);
+    const auto text = [&saved](const char* path) {
+        std::string t;
+        for (pugi::xpath_node n : saved.document.select_nodes((std::string(path) + "/descendant::w:t").c_str())) t += n.node().text().get();
+        return t;
+    };
+    EXPECT_EQ(text("/w:document/w:body/w:tbl[1]/w:tr[1]/w:tc[3]"), "third cell, after a merged one");
+    EXPECT_EQ(text("/w:document/w:body/w:tbl[2]"), "table two");
+    EXPECT_EQ(text("//w:tbl[1]/w:tr[2]/w:tc[1]/w:tbl"), "nested");
+}
+
+TEST(WordCell, ATypedPicDoesNotTakeThePicture)
+{
+    TWordDocument document;
+    ASSERT_TRUE(document.Open(Docx(kTable + Paragraph(TextRun("pic")))));
+    ASSERT_TRUE(document.SetCellText(1, 1, 1, "see pic"));
+    EXPECT_TRUE(document.FindWord("pic"));
+    document.AddPicture("BM", "bmp", 469, 350);
+    TSaved saved;
+    Load(document.Save(), saved);
+    EXPECT_EQ(Paragraphs(saved.document), "[picture]");
+    EXPECT_TRUE(saved.document.select_node("//w:tbl[1]/w:tr[1]/w:tc[1][not(descendant::w:drawing)]"));
+}
+
+TEST(WordPictureParts, EachPictureIsStoredWithItsOwnPartRelationshipAndType)
+{
+    TWordDocument document;
+    ASSERT_TRUE(document.Open(Docx(Paragraph(TextRun("pic")) + Paragraph(TextRun("pic")))));
+    document.FindWord("pic");
+    document.AddPicture("first", "bmp", 469, 350);
+    document.FindWord("pic");
+    document.AddPicture("second", "bmp", 10, 20);
+    TSaved saved;
+    Load(document.Save(), saved);
+    EXPECT_EQ(Paragraphs(saved.document), "[picture]|[picture]");
+    pugi::xml_document rels;
+    ASSERT_TRUE(rels.load_string(saved.package.Part("word/_rels/document.xml.rels")->c_str()));
+    std::map<std::string, std::string> targets;
+    for (pugi::xml_node rel : rels.document_element().children("Relationship")) targets[rel.attribute("Id").value()] = rel.attribute("Target").value();
+    std::vector<std::string> contents;
+    std::set<std::string> drawingIds;
+    for (pugi::xpath_node inlined : saved.document.select_nodes("//wp:inline")) {
+        const std::string id = inlined.node().select_node("descendant::a:blip").node().attribute("r:embed").value();
+        ASSERT_EQ(targets.count(id), 1u);
+        contents.push_back(*saved.package.Part("word/" + targets[id]));
+        drawingIds.insert(inlined.node().child("wp:docPr").attribute("id").value());
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(drawingIds.size(), 2u);
+    const pugi::xml_node second = saved.document.select_nodes("//wp:inline")[1].node();
+    EXPECT_STREQ(second.child("wp:extent").attribute("cx").value(), "127000");
+    EXPECT_STREQ(second.child("wp:extent").attribute("cy").value(), "254000");
+    EXPECT_NE(saved.package.Part("[Content_Types].xml")->find(R"(Extension="bmp" ContentType="image/bmp")"), std::string::npos);
+}
+
+TEST(WordOpen, RefusesWhatIsNoWordDocument)
+{
+    TZipPackage withoutBody;
+    ASSERT_TRUE(withoutBody.Read(Docx("")));
+    withoutBody.SetPart("word/document.xml", std::string(R"(<w:document xmlns:w=")") + kW + R"("/>)");
+    TZipPackage otherNamespace;
+    ASSERT_TRUE(otherNamespace.Read(Docx("")));
+    otherNamespace.SetPart("word/document.xml", R"(<w:document xmlns:w="urn:other"><w:body/></w:document>)");
+    const std::string cases[] = {"", "not a zip at all", Docx("<w:p>").substr(0, 60), withoutBody.Write(), otherNamespace.Write()};
+    for (const std::string& bytes : cases) {
+        TWordDocument document;
+        EXPECT_FALSE(document.Open(bytes));
+        EXPECT_FALSE(document.SetCellText(1, 1, 1, "x"));  // nothing opened: nothing to write
+        EXPECT_EQ(document.Save(), "");
+    }
+}
+
+TEST(ZipPackage, APartLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    TZipPackage package;
+    package.SetPart("big", std::string(4096, 'x'));
+    const std::string bytes = package.Write();
+    TZipPackage read;
+    EXPECT_FALSE(read.Read(bytes, 4095));
+    EXPECT_TRUE(read.Parts().empty());
+    EXPECT_TRUE(read.Read(bytes, 4096));
+    EXPECT_EQ(*read.Part("big"), std::string(4096, 'x'));
+}
+
+struct TRangeCase {
+    const char* text;
+    bool valid;
+    TCellRange range;
+};
+
+TEST(ExcelRange, NamesParseAsExcelReadsThem)
+{
+    const TRangeCase cases[] = {
+        {"A3:I20", true, {3, 1, 20, 9}}, {"b3:e3", true, {3, 2, 3, 5}}, {"C4", true, {4, 3, 4, 3}},
+        {"aa1:AB2", true, {1, 27, 2, 28}}, {"I20:A3", true, {3, 1, 20, 9}},
+        {"", false, {}}, {"3A", false, {}}, {"A0", false, {}}, {"A3:", false, {}}, {"A", false, {}},
+        {"A3:I20:J21", false, {}}, {"AAAA1", false, {}}, {"A1048577", false, {}},
+    };
+    for (const TRangeCase& c : cases) {
+        TCellRange range;
+        EXPECT_EQ(ParseCellRange(c.text, range), c.valid) << c.text;
+        if (!c.valid) continue;
+        EXPECT_EQ(range.firstRow, c.range.firstRow) << c.text;
+        EXPECT_EQ(range.firstColumn, c.range.firstColumn) << c.text;
+        EXPECT_EQ(range.lastRow, c.range.lastRow) << c.text;
+        EXPECT_EQ(range.lastColumn, c.range.lastColumn) << c.text;
+    }
+}
+
+}  // namespace
