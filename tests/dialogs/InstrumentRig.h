@@ -17,10 +17,12 @@
 class TInstrumentRig {
 public:
     // Starts the instrument, writes the settings (defaults changed by Tweak, the instrument's port)
-    // and opens the main window on them. The end-of-test mark follows the operation at once.
+    // and opens the main window on them. The end-of-test mark follows the start of a test at once,
+    // unless Options give the operation a time scale of their own.
     explicit TInstrumentRig(TSessionOptions options = {}, const std::function<void(TTestParam&)>& tweak = {})
     {
-        options.instrument.operationTimeScale = 0.0;
+        if (options.instrument.operationTimeScale == TInstrumentOptions{}.operationTimeScale)
+            options.instrument.operationTimeScale = 0.0;
         FInstrument = std::make_unique<TInstrumentSession>(std::move(options));
         FInstrument->Start();
         gTestParam = DefaultTestParam();

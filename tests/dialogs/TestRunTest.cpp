@@ -264,7 +264,9 @@ private slots:
 
     void cancelWhileWaitingForTheEndOfTheTest()
     {
-        TInstrumentRig rig(Holding('i', 0));
+        TSessionOptions options;
+        options.instrument.operationTimeScale = 100.0;  // the breaker takes its time: 50 s
+        TInstrumentRig rig(options);
         RunAndCancel(rig, [] { return gRxState == rsTestDone; });
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
