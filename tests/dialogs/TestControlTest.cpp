@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "DialogDriver.h"
-#include "DialogTestCase.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
+#include "ui/WindowTestCase.h"
 #include "core/GbkText.h"
 #include "dialogs/ALed.h"
 #include "dialogs/UTest.h"
@@ -75,7 +75,7 @@ TByteBuffer BreakStateReply(std::initializer_list<int> closed)
 
 }  // namespace
 
-class TestControlTest : public TDialogTestCase {
+class TestControlTest : public TWindowTestCase {
     Q_OBJECT
 private slots:
     void showsTheSettingsOfEachKind_data()

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "DialogDriver.h"
-#include "DialogTestCase.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
+#include "ui/WindowTestCase.h"
 #include "analysis/SampleAccess.h"
 #include "core/TestFile.h"
 #include "dialogs/ALed.h"
@@ -79,7 +79,7 @@ std::string HexByte(std::uint8_t byte)
 
 }  // namespace
 
-class TestRunTest : public TDialogTestCase {
+class TestRunTest : public TWindowTestCase {
     Q_OBJECT
     // Saves the test through the main window and opens it again; the results must not change.
     void CompareWithTheSameCurvesFromAFile(TFrmMain& frm)

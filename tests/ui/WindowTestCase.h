@@ -1,17 +1,17 @@
 #pragma once
-// Ground of the window tests of the test run and the test-control dialog: the waits run Qt's event
-// loop as in the program, and each test function gets a private program folder and a message
-// recorder (answering every box without showing it).
+// Ground of window tests that talk to the instrument: the waits run Qt's event loop as in the
+// program, and each test function gets a private program folder and a message recorder (answering
+// every box without showing it). A test class derives from it and adds its own private slots.
 
 #include <QObject>
 
 #include <memory>
 
+#include "UiFixture.h"
 #include "platform/Messages.h"
 #include "ui/UQtMainThread.h"
-#include "ui/UiFixture.h"
 
-class TDialogTestCase : public QObject {
+class TWindowTestCase : public QObject {
     Q_OBJECT
 protected:
     TQtMainThread mainThread;
