@@ -352,7 +352,7 @@ void TFrmTest::QueryBreakStates()
         gRxState = rsBreakState;
         gWaitReply = 1;
         // A dialog that closes meanwhile, or a line that went down, ends the wait.
-        const auto over = [this] { return LineDown() || !isVisible(); };
+        const auto over = [this] { return LineDown() || FClosing; };
         for (int step = 0; step < kBreakStateSteps && gWaitReply == 1 && !over(); ++step) WaitReplyStep(over);
     } catch (const std::exception&) {
         // The lamps show what came.
@@ -504,6 +504,7 @@ void TFrmTest::EditDblClick(QLineEdit* edit)
 
 void TFrmTest::done(int result)
 {
+    FClosing = true;
     Timer1->stop();
     TimerTest->stop();
     TimerFH->stop();

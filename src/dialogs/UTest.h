@@ -93,5 +93,6 @@ private:
     std::uint8_t FRunning = 0;
     std::uint8_t FAnyClosed = 0;
     bool FStatesKnown = false;
+    bool FClosing = false;  // a break-state wait still running then ends
     int FCountdown = 0;
 };

@@ -18,6 +18,7 @@
 #include "dialogs/ALed.h"
 #include "dialogs/UTest.h"
 #include "link/Frames.h"
+#include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
 #include "platform/Messages.h"
 
@@ -469,6 +470,24 @@ private slots:
         QCOMPARE(gChanState.size(), std::size_t{4});
         QVERIFY(!dialog.StatesKnown());
         QCOMPARE(cut.FramesTaken().back(), (TByteBuffer{0x70, 0x00, 0x70}));
+    }
+
+    void closingTheDialogEndsARefreshWait()
+    {
+        TSessionOptions options;
+        options.holds = {{0x71, 0}};
+        TInstrumentRig rig(options);
+        TFrmTest dialog(rig.Frm());
+        dialog.show();
+        TDialogDriver driver;
+        int turns = 0;
+        driver.When([] { return gRxState == rsBreakState && gWaitReply == 1; }, [&] { dialog.reject(); });
+        // A wait that went on would get its reply many turns of the event loop later.
+        driver.When([&] { return ++turns > 2000; }, [&] { rig.Instrument().Release(); });
+        dialog.BtnRefresh->click();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(gChanState.empty());
+        QVERIFY(!dialog.StatesKnown());
     }
 
     void refreshWithASoundReply()
