@@ -323,7 +323,7 @@ void TFrmTest::ShowSettings()
         EdtCloseOpenCtrl->show();
         // Breaks that contradict the operation suggest the other one; an unknown state suggests nothing.
         const bool contradicts = (FAnyClosed == 1 && p.iOperateMode == 0) || (FAnyClosed == 0 && p.iOperateMode == 1);
-        if (FStatesKnown && contradicts) TimerFH->start();
+        if (FStatesKnown && contradicts && !FClosing) TimerFH->start();
     } else if (p.iTestMode == 2) {
         lblCloseOpenCtrl->hide();
         EdtCloseOpenCtrl->hide();

@@ -85,9 +85,13 @@ void TTestRun::RunTest()
         CloseProgress();  // the dialog opens without a fresh break state
     }
 
-    TFrmTest dialog(FFrm);
-    dialog.ShowSettings();
-    if (dialog.exec() == QDialog::Accepted) {
+    int result = QDialog::Rejected;
+    {
+        TFrmTest dialog(FFrm);  // gone when closed: none of its timers outlives it
+        dialog.ShowSettings();
+        result = dialog.exec();
+    }
+    if (result == QDialog::Accepted) {
         FFrm.ArrangeResultColumns();
         ResetSampleArrays();
         AcquireTestData();
