@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "dialogs/UDlgSetParam.h"
+#include "dialogs/UTestRun.h"
 #include "reports/InstallExports.h"
 #include "reports/UReportActions.h"
 #include "ui/ULock.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
         InstallPrintReport(frmMain);
         InstallSetParamDialog(frmMain);
         InstallInstrumentDialogs(frmMain);
+        InstallTestRun(frmMain);
         // The end of the desktop session closes the window the normal way; the program starts no
         // shutdown of its own.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {

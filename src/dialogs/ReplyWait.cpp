@@ -4,6 +4,7 @@
 
 #include "core/UDataCenter.h"
 #include "link/DelayMs.h"
+#include "platform/MainThread.h"
 #include "ui/UMain.h"
 #include "ui/UProcess.h"
 
@@ -27,5 +28,17 @@ TWaitEnd WaitForReplyMs(TFrmMain& main, int ms, const std::function<bool()>& sto
         if (stop()) return TWaitEnd::Cancelled;
         if (TickCount() - start >= static_cast<std::uint32_t>(ms)) return TWaitEnd::TimedOut;
         DelayMs(10);
+    }
+}
+
+void WaitReplyStep(const std::function<bool()>& stop)
+{
+    constexpr std::uint32_t kStepMs = 10;
+    const std::uint32_t start = TickCount();
+    for (;;) {
+        if (gWaitReply == 0 || (stop && stop())) return;
+        const std::uint32_t elapsed = TickCount() - start;
+        if (elapsed >= kStepMs) return;
+        MainThread().ProcessPending(std::chrono::milliseconds(kStepMs - elapsed));
     }
 }

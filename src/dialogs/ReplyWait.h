@@ -17,3 +17,8 @@ TWaitEnd WaitForReply(TFrmMain& main, TFrmProcess& process, int count, int steps
 
 // Up to Ms milliseconds without a window, ended by the reply, the port going down or Stop().
 TWaitEnd WaitForReplyMs(TFrmMain& main, int ms, const std::function<bool()>& stop);
+
+// One 10 ms step of a wait, for waits that draw their own progress: the event loop runs until 10 ms
+// have passed, or sooner once the reply is in (gWaitReply 0) or Stop() says the wait is over, so that
+// the next request can follow a finished reply at once.
+void WaitReplyStep(const std::function<bool()>& stop);

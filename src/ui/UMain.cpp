@@ -23,6 +23,7 @@
 #include "UAbout.h"
 #include "UChartPanel.h"
 #include "UCursorReadOut.h"
+#include "UHexPage.h"
 #include "UResultTable.h"
 #include "UStatusPanel.h"
 #include "UWindowPlacement.h"
@@ -268,9 +269,8 @@ void TFrmMain::CreatePages()
 {
     FNanBook = new QStackedWidget(this);
     FNanBook->setObjectName(QStringLiteral("NanBook"));
-    FHexMemo = new QPlainTextEdit(FNanBook);
-    FHexMemo->setObjectName(QStringLiteral("Default"));
-    FHexMemo->setReadOnly(true);
+    FHexPage = new THexPage(FNanBook);
+    FHexPage->setObjectName(QStringLiteral("Default"));
     FChart = new TChartPanel(FNanBook);
     FChart->setObjectName(QStringLiteral("pPara"));
     FTable = new TResultTablePage(FNanBook);
@@ -284,7 +284,7 @@ void TFrmMain::CreatePages()
         edit->setProperty("softKeyboard", true);
         edit->installEventFilter(this);
     }
-    FNanBook->addWidget(FHexMemo);
+    FNanBook->addWidget(FHexPage);
     FNanBook->addWidget(FChart);
     FNanBook->addWidget(FTable);
     setCentralWidget(FNanBook);

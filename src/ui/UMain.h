@@ -13,12 +13,12 @@
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class TChartPanel;
 class TComm;
+class THexPage;
 class TResultTablePage;
 class TStatusPanel;
 
@@ -96,7 +96,7 @@ public:
     TChartPanel* ChartPanel() const { return FChart; }
     TStatusPanel* StatusPanel() const { return FStatusPanel; }
     QStackedWidget* NanBook() const { return FNanBook; }
-    QPlainTextEdit* HexMemo() const { return FHexMemo; }
+    THexPage* HexPage() const { return FHexPage; }
 
     // The actions, by the names of the form.
     QAction *ActNew, *ActOpen, *ActSave, *ActSaveAs, *ActPageSet, *ActPrintView, *ActPrint, *ActExportWord,
@@ -143,7 +143,7 @@ private:
     TResultTablePage* FTable = nullptr;
     TStatusPanel* FStatusPanel = nullptr;
     QStackedWidget* FNanBook = nullptr;
-    QPlainTextEdit* FHexMemo = nullptr;
+    THexPage* FHexPage = nullptr;  // the page "Default"
     TChartPanel* FChart = nullptr;  // the page "pPara"
     QToolBar* ToolBar1 = nullptr;
     std::map<TMainCommand, QAction*> FCommandActions;

@@ -2,9 +2,9 @@
 // build folder for a reviewer to look at (no pixel comparison).
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 
+#include "DialogPicture.h"
 #include "dialogs/UButtonPages.h"
 #include "dialogs/UDlgSetParam.h"
 #include "platform/Messages.h"
@@ -37,21 +37,7 @@ private slots:
             dialog.ShowPage(page);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            // The dialog centred over the main window under a title bar with its caption, as a window
-            // manager would frame it.
-            QImage image = frm.grab().toImage();
-            const QImage picture = dialog.grab().toImage();
-            const int titleHeight = 26;
-            const QPoint at((image.width() - picture.width()) / 2, (image.height() - picture.height() + titleHeight) / 2);
-            QPainter painter(&image);
-            const QRect title(at.x(), at.y() - titleHeight, picture.width(), titleHeight);
-            painter.fillRect(title, QColor(0x3A, 0x5F, 0x8F));
-            painter.setPen(Qt::white);
-            painter.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
-            painter.drawImage(at, picture);
-            painter.setPen(QColor(0x3A, 0x5F, 0x8F));
-            painter.drawRect(QRect(title.topLeft(), QSize(picture.width(), picture.height() + titleHeight)).adjusted(0, 0, -1, -1));
-            painter.end();
+            const QImage image = DialogOverWindow(frm, dialog);
             const QString file = QStringLiteral("%1/SetParam-%2-%3.png")
                                      .arg(dir)
                                      .arg(page)

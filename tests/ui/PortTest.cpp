@@ -8,20 +8,17 @@
 
 #include "InstrumentSession.h"
 #include "UiFixture.h"
+#include "WindowTestCase.h"
 #include "link/DelayMs.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
-#include "ui/UQtMainThread.h"
 #include "ui/UStatusPanel.h"
 
-class PortTest : public QObject {
+class PortTest : public TWindowTestCase {
     Q_OBJECT
-    std::unique_ptr<TUiTestFolder> folder;
-    std::unique_ptr<TMessageRecorder> recorder;
-    TQtMainThread mainThread;
 
     static std::unique_ptr<TInstrumentSession> StartInstrument(std::vector<TFault> faults = {})
     {
@@ -40,19 +37,6 @@ class PortTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { SetMainThread(&mainThread); }
-    void cleanupTestCase() { SetMainThread(nullptr); }
-    void init()
-    {
-        folder = std::make_unique<TUiTestFolder>();
-        recorder = std::make_unique<TMessageRecorder>();
-    }
-    void cleanup()
-    {
-        recorder.reset();
-        folder.reset();
-    }
-
     void startWithoutAnOpenablePort()
     {
         TFrmMain frm;

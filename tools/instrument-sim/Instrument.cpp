@@ -107,6 +107,7 @@ std::vector<TSimBytes> TInstrument::Receive(const std::uint8_t* data, std::size_
         } else {
             ++stats_.framesAccepted;
             stats_.lastCommand = pending_[at];
+            frames_.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(frameLength));
             const TFrame frame{pending_[at], std::vector<std::uint8_t>(begin + 2, begin + static_cast<std::ptrdiff_t>(frameLength - 1))};
             (this->*FindCommand(frame.code)->handle)(frame, out, now);
             at += frameLength;

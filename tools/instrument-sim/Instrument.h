@@ -47,6 +47,8 @@ public:
     std::optional<TSimClock::time_point> NextTick() const;
 
     const TInstrumentStats& Stats() const { return stats_; }
+    // Every frame taken, whole, in the order it came.
+    const std::vector<TSimBytes>& Frames() const { return frames_; }
     const TTestSetup& Setup() const { return setup_; }
     const TTestCurves& LastTest() const { return lastTest_; }
     bool SourceOn() const { return sourceOn_; }
@@ -97,6 +99,7 @@ private:
 
     TInstrumentOptions options_;
     TInstrumentStats stats_;
+    std::vector<TSimBytes> frames_;
     TSimBytes pending_;
     TSimClock::time_point lastInput_;
     TTestSetup setup_;
