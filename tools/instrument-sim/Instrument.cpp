@@ -14,7 +14,10 @@ std::int32_t Word(std::uint8_t high, std::uint8_t low) { return high * 256 + low
 template <class Bytes>
 void Append(TSimBytes& frame, const Bytes& bytes)
 {
-    frame.insert(frame.end(), std::begin(bytes), std::end(bytes));
+    // Grown, then copied: g++ 12 warns falsely of writing out of bounds on an insert here.
+    const std::size_t start = frame.size();
+    frame.resize(start + std::size(bytes));
+    std::copy(std::begin(bytes), std::end(bytes), frame.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 // Two bytes a sample, low byte first.
