@@ -157,6 +157,7 @@ QWidget* TFrmSetParam::CreateUserInfoPage()
     MemoRemark = new QPlainTextEdit(tester);
     MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
     MemoRemark->setFixedWidth(kTextWidth);
+    MemoRemark->setTabChangesFocus(true);  // a remark takes line breaks, not tabs
     grid->addWidget(new QLabel(Text("备注")), 2, 0, Qt::AlignTop);
     grid->addWidget(MemoRemark, 2, 1);
     grid->setRowStretch(2, 1);

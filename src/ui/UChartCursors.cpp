@@ -82,12 +82,11 @@ void TChartCursors::MyChartMouseDown(Qt::MouseButton button)
     if (button == Qt::RightButton) PostKey(Qt::Key_Escape);
 }
 
-// The click that ends a drag fixes no line: the release takes the lines away and empties the cursor
-// read-out, which an Enter handled after it would fill again.
+// Also the release that ends a drag is a click: its Enter fixes a line at the pointer before the drag's
+// Esc takes both lines away.
 void TChartCursors::MyChartClick()
 {
     if (gDataValid == 0) return;
-    if (gChartDragging == 1 && gChartDragMoved == 1) return;
     PostKey(Qt::Key_Return);
 }
 

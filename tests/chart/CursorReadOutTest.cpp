@@ -18,7 +18,7 @@ TEST(CursorReadOut, RowsStandWhereTheChartHeightPutsThem)
     const auto top = [&](const char* name) { return readOut.findChild<QWidget*>(QString::fromLatin1(name))->y(); };
     EXPECT_EQ(top("lblRes"), 27);     // row -1
     EXPECT_EQ(top("EdtRA1"), 46);     // row 0: 45.857
-    EXPECT_EQ(top("lblRc2U"), 140);   // row 5: 139.14
+    EXPECT_EQ(top("lblRc2U"), 140);   // row 5: 140.14
     EXPECT_EQ(top("lblDefine"), 216); // row 9: 215.57
     EXPECT_EQ(top("EdtT1"), 234);     // row 10: 234.43
     EXPECT_EQ(top("Image1"), 348);    // row 16: 347.57

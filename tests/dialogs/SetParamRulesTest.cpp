@@ -356,6 +356,21 @@ private slots:
         QVERIFY(f.Messages().Messages().empty() || f.Messages().Messages()[0].icon == TMsgIcon::Information);
     }
 
+    // Tab in the remark goes on to the next control, as in every other field of the page: the remark
+    // keeps no tab character, and Enter still starts a new line there.
+    void tabLeavesTheRemark()
+    {
+        TSetParamFixture f;
+        TFrmSetParam& d = f.Dialog();
+        f.Type(d.MemoRemark, QStringLiteral("第一行\n第二行"));
+        QTest::keyClick(d.MemoRemark, Qt::Key_Tab);
+        QVERIFY(!d.MemoRemark->hasFocus());
+        QCOMPARE(d.MemoRemark->toPlainText(), QStringLiteral("第一行\n第二行"));
+        d.BtnTest->click();
+        QCOMPARE(f.TakeMessage(), QString());
+        QCOMPARE(gTestParam.strRemark, Utf8ToGbk("第一行\r\n第二行"));
+    }
+
     // Every edit, the memo and the switch-type list pass the keyboard setting to the soft keyboard,
     // for the dialog's window.
     void clicksIntoEditsAskForTheSoftKeyboard()

@@ -165,23 +165,43 @@ private slots:
         QVERIFY(Line1().isEmpty() && Line2().isEmpty());
     }
 
+    // The release that ends a drag is a click too: its Enter, handled before the drag's Esc, fixes the
+    // following line at the pointer (in the zoomed view, on the flat stretch at 200.0 mm), so that
+    // cursor's time stays in the emptied read-out; the lines go either way.
+    void dragZoomsAndTakesTheCursorsAway_data()
+    {
+        QTest::addColumn<int>("fixedBefore");
+        QTest::addColumn<QString>("timeEdit");    // holds the pointer's time after the drag
+        QTest::addColumn<QString>("travelEdit");  // holds 200.0
+        QTest::newRow("line 1 following") << 0 << "EdtT1" << "EdtS1";
+        QTest::newRow("line 2 following") << 1 << "EdtT2" << QString();  // no T1: no travel either
+        QTest::newRow("both fixed") << 2 << QString() << QString();
+    }
     void dragZoomsAndTakesTheCursorsAway()
     {
-        QVERIFY(Click(At(1050.0)));
+        QFETCH(int, fixedBefore);
+        QFETCH(QString, timeEdit);
+        QFETCH(QString, travelEdit);
+        for (int i = 0; i < fixedBefore; ++i) QVERIFY(Click(At(1050.0 + 50 * i)));
         QVERIFY(Hover(At(1150.0)));
-        QVERIFY(!readOut->EdtAveV->text().isEmpty());
+        if (fixedBefore > 0) QVERIFY(!readOut->EdtAveV->text().isEmpty());
         const QPoint from = At(1200.0), to = At(1600.0) + QPoint(0, 40);
         QVERIFY(Hover(from));
         QTest::mousePress(chart, Qt::LeftButton, {}, from);
         QTest::mouseMove(chart, to);
+        QCursor::setPos(chart->mapToGlobal(to));  // Qt Test moves no pointer while a button is down
         QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
         QCoreApplication::processEvents();
         QVERIFY(chart->IsZoomed());
         QCOMPARE(int(gCursorIndex), 0);
         QVERIFY(Line1().isEmpty() && Line2().isEmpty());
         for (QLineEdit* edit : {readOut->EdtT1, readOut->EdtS1, readOut->EdtT2, readOut->EdtS2, readOut->Edtxt,
-                                readOut->EdtxS, readOut->EdtAveV})
-            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+                                readOut->EdtxS, readOut->EdtAveV}) {
+            const QString expected = edit->objectName() == timeEdit     ? Tenths(TimeAt(to))
+                                     : edit->objectName() == travelEdit ? QStringLiteral("200.0")
+                                                                        : QString();
+            QCOMPARE(edit->text(), expected);
+        }
         QCOMPARE(int(gChartDragging), 0);
         QCOMPARE(int(gChartDragMoved), 0);
     }
