@@ -83,3 +83,15 @@ std::string Utf8ToGbk(std::string_view utf8, std::size_t* invalid)
     thread_local TConverter converter("CP936", "UTF-8");
     return converter.Convert(utf8, "?", Utf8SequenceLength, invalid);
 }
+
+std::string CutGbk(std::string_view gbk, std::size_t limit)
+{
+    // A byte from 0x81 up opens a two-byte character; a lone one at the end counts as one byte.
+    std::size_t end = 0;
+    while (end < gbk.size()) {
+        const std::size_t width = static_cast<unsigned char>(gbk[end]) >= 0x81 && end + 1 < gbk.size() ? 2 : 1;
+        if (end + width > limit) break;
+        end += width;
+    }
+    return std::string(gbk.substr(0, end));
+}

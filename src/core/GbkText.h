@@ -13,3 +13,6 @@
 
 std::string GbkToUtf8(std::string_view gbk, std::size_t* invalid = nullptr);
 std::string Utf8ToGbk(std::string_view utf8, std::size_t* invalid = nullptr);
+
+// The first whole characters of a GBK text that fit into Limit bytes (a character is never split).
+std::string CutGbk(std::string_view gbk, std::size_t limit);

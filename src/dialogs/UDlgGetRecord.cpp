@@ -44,18 +44,6 @@ bool SumMatches(const TByteBuffer& frame)
     return gCalcSum == gRecvSum;
 }
 
-// The first whole characters of a GBK text that fit in Bytes.
-std::string CutGbk(const std::string& gbk, std::size_t bytes)
-{
-    std::size_t end = 0;
-    while (end < gbk.size()) {
-        const std::size_t width = static_cast<unsigned char>(gbk[end]) >= 0x81 ? 2 : 1;
-        if (end + width > bytes) break;
-        end += width;
-    }
-    return gbk.substr(0, std::min(end, gbk.size()));
-}
-
 }  // namespace
 
 TFrmGetRecordData::TFrmGetRecordData(TFrmMain& main, QWidget* parent) : QDialog(parent), FMain(main)

@@ -8,6 +8,3 @@
 #include <string>
 
 std::string TestDateText(const QDateTime& when, const QLocale& locale = QLocale::system());
-
-// The first whole characters of a GBK text that fit into limit bytes.
-std::string CutGbk(const std::string& gbk, std::size_t limit);
