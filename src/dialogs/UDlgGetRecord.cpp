@@ -282,8 +282,9 @@ void TFrmGetRecordData::DownloadSwitchType()
     ArmReceiveState(rsSwitchSlot);
     const TWaitEnd end = WaitForReplyMs(FMain, kSlotQueryMs, [this] { return FCloseRequested; });
     if (end == TWaitEnd::LinkLost || end == TWaitEnd::Cancelled) return;
-    // Written only into a slot the instrument has just shown to be free.
-    if (gSwitchReply.size() < 5 || gSwitchReply[3] == 1) {
+    // Written only into a slot the instrument has just shown to be free: a late reply about another
+    // slot shows nothing about this one.
+    if (gSwitchReply.size() < 5 || gSwitchReply[2] != gRecordNo - 1 || gSwitchReply[3] == 1) {
         ShowMessage("该位置记录非空，不可写！", kMsgCaption, TMsgIcon::Error);
         return;
     }

@@ -439,7 +439,9 @@ void TFrmMain::ActUpTestRecordExecute()
 {
     auto it = FCommands.find(TMainCommand::UpTestRecord);
     if (it == FCommands.end()) return;
-    AskSaveCurrentData();  // a test not yet in a file is offered a save before it goes
+    // A test not yet in a file is offered a save before it goes; one the operator wanted kept that
+    // did not reach a file stays, and no upload starts.
+    if (AskSaveCurrentData() && gDataSaved == 0) return;
     NewTest();  // the settings last saved, named as a new test
     ArrangeResultColumns();
     UpdateFileActions();

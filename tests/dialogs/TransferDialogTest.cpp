@@ -401,6 +401,34 @@ private slots:
         bench.sim->Release();
     }
 
+    // A slow instrument: the reply about free slot 6 comes only after slot 1 (in use) was asked. It
+    // shows nothing about slot 1, so nothing is written there.
+    void aLateReplyAboutAnotherSlotShowsNoSlotFree()
+    {
+        TSessionOptions options;
+        options.holds.push_back({0x17, 0});
+        TInstrumentBench bench(options);
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        QVERIFY(WriteSwitchFile(SwitchTypeFolder() + "ZN28-12.switch", TSwitchType{}));
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.SetMode(TFrmGetRecordData::DownloadMode);
+        dialog.cbSpeedFile->setEditText(QStringLiteral("ZN28-12"));
+        emit dialog.cbSpeedFile->textActivated(dialog.cbSpeedFile->currentText());
+
+        dialog.EdtRecord->setText(QStringLiteral("6"));
+        dialog.BtnTestClick();  // no reply in time
+        dialog.EdtRecord->setText(QStringLiteral("1"));
+        WhenTrue([&] { return bench.sim->Stats().framesAccepted == 2; }, [&] { bench.sim->Release(); });
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), (std::vector<std::string>{"该位置记录非空，不可写！", "该位置记录非空，不可写！"}));
+        QCOMPARE(gSwitchReply.size(), std::size_t{27});
+        QCOMPARE(gSwitchReply[2], std::uint8_t{5});  // the reply that came was slot 6's
+        bench.sim->Release();
+        QVERIFY(WaitUntil([&] { return bench.sim->Stats().framesAccepted >= 2; }));
+        QCOMPARE(bench.sim->Stats().framesAccepted, 2u);  // the two queries, no write
+        QCOMPARE(SlotOf(*bench.sim, 1).name, std::string("zn63-12"));
+    }
+
     void aDeleteEmptiesTheSlot()
     {
         TInstrumentBench bench;

@@ -419,6 +419,25 @@ private slots:
         QVERIFY(recorder->Messages().empty());
     }
 
+    // The operator wanted the test kept but no file was written (the file dialog cancelled): no
+    // upload starts over it, the test stays as it was.
+    void recordUploadOverATestNotSavedAfterAllDoesNotStart()
+    {
+        auto frm = NewWindow();
+        RunTest(*frm, 5);
+        const TByteBuffer travel = gTravelData;
+        bool started = false;
+        frm->InstallCommand(TMainCommand::UpTestRecord, [&] { started = true; });
+        recorder->QueueAnswer(TMsgResult::Yes);
+        frm->ActUpTestRecord->trigger();
+        QCOMPARE(Texts(*recorder), std::vector<std::string>{"要保存当前的测试数据吗？"});
+        QVERIFY(!started);
+        QCOMPARE(int(gDataValid), 1);
+        QCOMPARE(int(gDataSaved), 0);
+        QCOMPARE(gTravelData, travel);
+        QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
+    }
+
     void closingWithNothingUnsavedAsksNothing()
     {
         auto frm = NewWindow();
