@@ -1,5 +1,6 @@
 #include "SimProtocol.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sim {
@@ -15,8 +16,11 @@ void AppendSum(TSimBytes& frame) { frame.push_back(Sum(frame)); }
 
 TSimBytes ShortFrame(std::uint8_t code, std::initializer_list<std::uint8_t> data)
 {
-    TSimBytes frame{code, static_cast<std::uint8_t>(data.size())};
-    frame.insert(frame.end(), data.begin(), data.end());
+    // Sized, then copied: g++ 12 warns falsely of writing out of bounds on an insert here.
+    TSimBytes frame(2 + data.size());
+    frame[0] = code;
+    frame[1] = static_cast<std::uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), frame.begin() + 2);
     AppendSum(frame);
     return frame;
 }
