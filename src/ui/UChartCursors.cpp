@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 #include "UChartPanel.h"
@@ -165,13 +166,26 @@ void TChartCursors::PlaceLine(TChartSeries& line, double x, double bottom, doubl
 void TChartCursors::FixLineAtPointer()
 {
     if (gCursorIndex > 1) return;
-    TChart& chart = *panel_.MyChart;
-    const double x = chart.XValueAt(chart.mapFromGlobal(QCursor::pos()).x());
     const bool first = gCursorIndex == 0;
+    QLineEdit& time = first ? *panel_.ReadOut->EdtT1 : *panel_.ReadOut->EdtT2;
+    const double x = FixedLineTime(time);
     PlaceLine(first ? *panel_.SeriesY1 : *panel_.SeriesY2, x, kLineBottom, kLineTop);
-    (first ? panel_.ReadOut->EdtT1 : panel_.ReadOut->EdtT2)->setText(Text(FormatFixed(x, 1)));
+    time.setText(Text(FormatFixed(x, 1)));
     gCursorPlaced = 1;
     ++gCursorIndex;
+}
+
+// Enter in the time edit of the following line takes the time typed there, not the pointer, which is
+// then over the read-out. Otherwise the pointer's time, kept within the record: a line past its end
+// would measure nothing.
+double TChartCursors::FixedLineTime(const QLineEdit& time) const
+{
+    bool number = false;
+    const double typed = time.text().trimmed().toDouble(&number);
+    if (time.hasFocus() && number && CursorSample(typed)) return typed;
+    const TChart& chart = *panel_.MyChart;
+    const double x = chart.XValueAt(chart.mapFromGlobal(QCursor::pos()).x());
+    return std::clamp(x, 0.0, gTestParam.iM3TestTime * 100.0);
 }
 
 void TChartCursors::RemoveLines()

@@ -47,6 +47,7 @@ private:
                                             double bottom, double top);
     void PlaceLine(TChartSeries& line, double x, double bottom, double top);
     void FixLineAtPointer();
+    double FixedLineTime(const QLineEdit& time) const;
     void RemoveLines();
     void MovePointer(int dx);
     void PostKey(int key);

@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(Line2(), Vertical(1050.04, 0, 24));
     }
 
+    // Enter after typing a time fixes the line there; Enter with the pointer past the plot fixes it at
+    // the record's end (3 000 ms, travel 200 raw = 200.0 mm), never beyond.
+    void enterFixesTheFollowingLineAtTheTypedTimeOrWithinTheRecord()
+    {
+        QTest::mouseMove(readOut->EdtT1);
+        readOut->EdtT1->setFocus();
+        readOut->EdtT1->setText(QStringLiteral("1050"));
+        Key(Qt::Key_Return);
+        QCOMPARE(int(gCursorIndex), 1);
+        QCOMPARE(Line1(), Vertical(1050.0));
+        QCOMPARE(readOut->EdtT1->text(), QStringLiteral("1050.0"));
+        QCOMPARE(readOut->EdtS1->text(), QStringLiteral("50.0"));
+
+        QVERIFY(Hover(At(2900.0)));
+        QCursor::setPos(chart->mapToGlobal(QPoint(chart->width() - 1, chart->PlotRect().center().y())));
+        QVERIFY(TimeAt(chart->mapFromGlobal(QCursor::pos())) > 3000);
+        readOut->EdtT2->setFocus();
+        readOut->EdtT2->setText(QStringLiteral("abc"));  // no time typed: the pointer counts
+        Key(Qt::Key_Return);
+        QCOMPARE(int(gCursorIndex), 2);
+        QCOMPARE(Line2(), Vertical(3000.0, 0, 24));  // a text put into T2 places line 2 on the left axis
+        QCOMPARE(readOut->EdtT2->text(), QStringLiteral("3000.0"));
+        QCOMPARE(readOut->EdtS2->text(), QStringLiteral("200.0"));
+    }
+
     void withNoTestInMemoryNothingReacts()
     {
         frm->ClearTestData();
