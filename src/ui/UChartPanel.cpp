@@ -306,5 +306,7 @@ void TChartPanel::ArrangeButtons()
         heading->setFixedHeight(height);
         heading->move(0, laneTop(r));
     }
-    PanEntry->setGeometry(0, 0, barWidth_, gChanSB[12]->y() + 20);
+    // C4's top + 20, unless C4 is taller than that leaves room for: the frame never crosses a button.
+    const int panelHeight = std::max(gChanSB[12]->y() + 20, gChanSB[12]->geometry().bottom() + 1 + PanEntry->frameWidth());
+    PanEntry->setGeometry(0, 0, barWidth_, panelHeight);
 }

@@ -89,8 +89,10 @@ TEST_P(ChartButtonBar, HeadingsStandAboveTheirPairsAndTheBreakPanelEndsWithC4)
                                                               panel.gChanSB[12], panel.sBSpeed, panel.sBI})
             EXPECT_FALSE(InPanel(heading).intersects(InPanel(other))) << heading->text().toStdString();
     }
-    EXPECT_EQ(panel.PanEntry->height(), panel.gChanSB[12]->y() + 20);
-    for (int k = 1; k <= kBreakCount; ++k) EXPECT_TRUE(panel.PanEntry->geometry().contains(panel.gChanSB[k]->geometry()));
+    // C4's top + 20 at least, and its frame clear of every break button.
+    EXPECT_GE(panel.PanEntry->height(), panel.gChanSB[12]->y() + 20);
+    const QRect inside = panel.PanEntry->geometry().marginsRemoved(QMargins(0, 0, 0, panel.PanEntry->frameWidth()));
+    for (int k = 1; k <= kBreakCount; ++k) EXPECT_TRUE(inside.contains(panel.gChanSB[k]->geometry())) << k;
 }
 
 }  // namespace
