@@ -197,7 +197,8 @@ void Report(benchmark::State& state, double TAcquisitionTimes::*figure)
         state.SetIterationTime(times.*figure);
         longest = std::max(longest, times.longestReplyToRequest);
     }
-    if (figure == &TAcquisitionTimes::replyToRequest) state.counters["longest_ms"] = longest * 1000;
+    // Every run carries the counter: the CSV report of scripts/bench wants the same columns in each.
+    state.counters["longest_reply_gap_ms"] = longest * 1000;
 }
 
 void BM_WholeAcquisition(benchmark::State& state) { Report(state, &TAcquisitionTimes::whole); }
