@@ -17,6 +17,7 @@
 #include "UDropDownCombo.h"
 #include "URadioGroup.h"
 #include "addbtn95.h"
+#include "ui/UOneLineEdit.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, int width = kNumberWidth)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setFixedWidth(width);
+    KeepOnOneLine(*edit);
     return edit;
 }
 

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "UOneLineEdit.h"
+
 namespace {
 
 constexpr int kCellWidth = 58;  // "11999.9", the longest time of a 12 s record, shows whole
@@ -131,6 +133,7 @@ void TResultTablePage::BuildHeader()
             }
             auto* edit = new QLineEdit(FTable);
             edit->setObjectName(QString::fromStdString(editName));
+            KeepOnOneLine(*edit);
             edit->resize(side == 0 ? 250 : 270, kEditHeight);
             FEdits[editName] = edit;
             connect(edit, &QLineEdit::textEdited, this, [this, editName](const QString& text) {

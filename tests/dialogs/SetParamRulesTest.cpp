@@ -1,6 +1,8 @@
 // The set-up dialog's live rules as the operator meets them: what opening shows from the record, the
 // linked source voltage, the measuring-time and operation rules, the test-kind rules and the soft
 // keyboard on every edit.
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -369,6 +371,19 @@ private slots:
         d.BtnTest->click();
         QCOMPARE(f.TakeMessage(), QString());
         QCOMPARE(gTestParam.strRemark, Utf8ToGbk("第一行\r\n第二行"));
+    }
+
+    // A header text pasted with line breaks is stored on one line.
+    void pastedHeaderTextStaysOnOneLine()
+    {
+        TSetParamFixture f;
+        TFrmSetParam& d = f.Dialog();
+        d.EdtDuanluAddr->clear();
+        QApplication::clipboard()->setText(QStringLiteral("西郊变\r\n10kV"));
+        d.EdtDuanluAddr->paste();
+        d.BtnTest->click();
+        QCOMPARE(f.TakeMessage(), QString());
+        QCOMPARE(gTestParam.strDuanluAddr, Utf8ToGbk("西郊变 10kV"));
     }
 
     // Every edit, the memo and the switch-type list pass the keyboard setting to the soft keyboard,

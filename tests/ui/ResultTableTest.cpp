@@ -1,4 +1,6 @@
 // The result table page: columns per contact type and operation, placement, and the model it shows.
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +185,22 @@ private slots:
         QCOMPARE(page.Edit("EdtVoltage")->text(), QString());
         QCOMPARE(page.Remark()->toPlainText(), QString());
         QVERIFY(model.Texts().empty());  // showing writes nothing back
+    }
+
+    // A text pasted with line breaks stays on one line: the breaks become blanks, in the edit and in
+    // what the exports read.
+    void pastedLineBreaksBecomeBlanks()
+    {
+        TResultModel model;
+        TResultTablePage page;
+        page.BindModel(&model);
+        page.show();
+        QLineEdit* edit = page.Edit("EdtDuanluAddr");
+        QApplication::clipboard()->setText(QStringLiteral("西郊变\r\n10kV\n2号\r柜"));
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("西郊变 10kV 2号 柜"));
+        QCOMPARE(model.Text("EdtDuanluAddr"), std::string("西郊变 10kV 2号 柜"));
+        QCOMPARE(edit->cursorPosition(), int(edit->text().size()));
     }
 
     void roundsHalvesToEven()
