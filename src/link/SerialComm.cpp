@@ -125,7 +125,7 @@ struct TComm::TLink {
     std::shared_ptr<TNotices> notices;
     std::mutex queueMutex;
     std::deque<std::vector<std::uint8_t>> queue;
-    std::atomic<bool> writerAlive{false};
+    bool writerAlive = false;  // under queueMutex once the writer runs
     std::atomic<std::uint32_t> readInterval{0};
     std::atomic<std::uint64_t> readTotal{0};
     std::atomic<bool> ignoreNull{false};
@@ -249,11 +249,17 @@ TComm::TLink::TWriteResult TComm::TLink::WriteBlock(const std::vector<std::uint8
     return TWriteResult::Written;
 }
 
+// Under the queue's lock, as WriteCommData checks it: a write either lands in the queue while the
+// writer still takes blocks, or is refused; none is queued for a writer that has gone.
 void TComm::TLink::EndWriter()
 {
-    writerAlive = false;
+    {
+        std::lock_guard lock(queueMutex);
+        writerAlive = false;
+        queue.clear();
+        notices->sendDataEmpty = true;
+    }
     ::tcflush(fd, TCOFLUSH);
-    notices->sendDataEmpty = true;
 }
 
 // The notice goes out only once no write can be queued any more: a handler that writes on it is
@@ -397,10 +403,11 @@ void TComm::StopComm()
 
 bool TComm::WriteCommData(const void* buffer, std::uint16_t len)
 {
-    if (!link_ || len == 0 || buffer == nullptr || !link_->writerAlive) return false;
+    if (!link_ || len == 0 || buffer == nullptr) return false;
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     {
         std::lock_guard lock(link_->queueMutex);
+        if (!link_->writerAlive) return false;
         link_->queue.emplace_back(bytes, bytes + len);
         notices_->sendDataEmpty = false;
     }

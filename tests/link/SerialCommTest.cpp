@@ -423,3 +423,34 @@ TEST(LineCounters, ChangedCountersBecomeErrorBitsAndModemEvents)
     EXPECT_EQ(notices.errorBits, static_cast<std::uint32_t>(ceFrame | ceOverrun));
     EXPECT_EQ(notices.modemEvent, 12u);
 }
+
+// Writes that race the writer's failure (the line hangs up under a stream of writes): once a write has
+// been refused, nothing is pending for the writer that has gone, and nothing more is taken. Many
+// rounds, since where the race falls is a matter of instants.
+TEST(TCommWriterFailure, AWriteRacingTheWritersEndIsRefusedNotQueuedForNobody)
+{
+    TMainThreadQueue queue;
+    TMainThread* previous = SetMainThread(&queue);
+    for (int round = 0; round < 300; ++round) {
+        TPseudoTerminal pty;
+        TComm comm;
+        SetComm1FormValues(comm);
+        comm.SetCommName(pty.SlavePath());
+        comm.StartComm();
+        std::atomic<bool> go{false};
+        std::thread hangUp([&] {
+            while (!go) std::this_thread::yield();
+            pty.HangUp();
+        });
+        go = true;
+        int accepted = 0;
+        while (comm.WriteCommData("x", 1)) ++accepted;
+        hangUp.join();
+        ASSERT_TRUE(comm.SendDataEmpty()) << "round " << round << ": a write is pending for a writer that has ended, after "
+                                          << accepted << " accepted";
+        EXPECT_FALSE(comm.WriteCommData("x", 1));
+        comm.StopComm();
+        queue.ProcessPending(std::chrono::milliseconds(0));
+    }
+    SetMainThread(previous);
+}
