@@ -44,6 +44,18 @@ bool SumMatches(const TByteBuffer& frame)
     return gCalcSum == gRecvSum;
 }
 
+enum class TLibraryRead { Read, Missing, Unreadable };
+
+// The parameters of the type Name (UTF-8) as its file in the library holds them now. A typed name is
+// looked up in the library only: never a path that leads out of its folder.
+TLibraryRead ReadLibraryType(const std::string& name, TSwitchType& type)
+{
+    if (!IsSwitchTypeName(name)) return TLibraryRead::Missing;
+    const std::string file = SwitchTypeFile(SwitchTypeFolder(), name);
+    if (!QFileInfo::exists(QString::fromStdString(file))) return TLibraryRead::Missing;
+    return ReadSwitchFile(file, type) ? TLibraryRead::Read : TLibraryRead::Unreadable;
+}
+
 }  // namespace
 
 TFrmGetRecordData::TFrmGetRecordData(TFrmMain& main, QWidget* parent) : QDialog(parent), FMain(main)
@@ -257,10 +269,24 @@ void TFrmGetRecordData::UploadSwitchType()
 
 void TFrmGetRecordData::DownloadSwitchType()
 {
-    if (cbSpeedFile->currentText().trimmed().isEmpty()) {
+    const std::string chosen = cbSpeedFile->currentText().trimmed().toStdString();
+    if (chosen.empty()) {
         ShowMessage("请先选择开关型号，再进行操作！", kMsgCaption, TMsgIcon::Error);
         return;
     }
+    // Only the type just read from its file goes out, never what an earlier choice left behind.
+    TSwitchType type;
+    type.strSpeedFile = CutGbk(Utf8ToGbk(chosen), kShortTextBytes);
+    switch (ReadLibraryType(chosen, type)) {
+    case TLibraryRead::Missing:
+        ShowMessage("开关型号“" + chosen + "”不存在，请重新选择！", kMsgCaption, TMsgIcon::Error);
+        return;
+    case TLibraryRead::Unreadable:
+        ShowMessage("开关型号“" + chosen + "”的文件无法读取，请重新选择！", kMsgCaption, TMsgIcon::Error);
+        return;
+    case TLibraryRead::Read: break;
+    }
+    FSwitchType = type;
     gSwitchReply.clear();
     const TByteBuffer query = CommandFrame(cmdReadSwitchSlot, {static_cast<std::uint8_t>(gRecordNo - 1)});
     if (!Write(query.data(), query.size())) {
@@ -304,12 +330,7 @@ void TFrmGetRecordData::cbSpeedFileDropDown()
 void TFrmGetRecordData::cbSpeedFileChange()
 {
     if (FMode != DownloadMode) return;
-    FSwitchType.strSpeedFile = CutGbk(Utf8ToGbk(cbSpeedFile->currentText().trimmed().toStdString()), kShortTextBytes);
-    // A typed name is looked up in the library only: never a path that leads out of its folder.
-    const std::string name = GbkToUtf8(FSwitchType.strSpeedFile);
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return;
-    const std::string folder = SwitchTypeFolder();
-    const std::string file = SwitchTypeFile(folder, name);
-    if (QFileInfo(QString::fromStdString(folder)).isDir() && QFileInfo(QString::fromStdString(file)).isFile())
-        ReadSwitchFile(file, FSwitchType);
+    const std::string chosen = cbSpeedFile->currentText().trimmed().toStdString();
+    FSwitchType.strSpeedFile = CutGbk(Utf8ToGbk(chosen), kShortTextBytes);
+    ReadLibraryType(chosen, FSwitchType);
 }

@@ -309,6 +309,8 @@ private slots:
         QVERIFY(!dialog.Process());
         QCOMPARE(bench.Texts(), std::vector<std::string>{"发送获取文件命令失败！"});
         QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Error);
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        QVERIFY(WriteSwitchFile(SwitchTypeFolder() + "x.switch", TSwitchType{}));
         for (int mode : {2, 3, 4}) {
             bench.recorder.Clear();
             TFrmGetRecordData transfer(*bench.frm);
@@ -399,6 +401,64 @@ private slots:
         QCOMPARE(SlotOf(*bench.sim, 1).name, std::string("zn63-12"));
         QVERIFY(!SlotOf(*bench.sim, 6).used);
         bench.sim->Release();
+    }
+
+    // Only a type whose file is in the library and reads whole goes to the instrument: a typed name
+    // without a file (first thing, or after another type was chosen), a file too short, a folder or a
+    // path is refused with its message, and no frame is sent.
+    void aDownloadSendsOnlyATypeReadFromItsFile()
+    {
+        TInstrumentBench bench;
+        const std::string library = SwitchTypeFolder();
+        QVERIFY(QDir().mkpath(QString::fromStdString(library) + QStringLiteral("dir.switch")));
+        TSwitchType type;
+        type.iChaoCheng = 44, type.iClosePreS = 300;
+        QVERIFY(WriteSwitchFile(library + "ZN28-12.switch", type));
+        {
+            QFile shortFile(QString::fromStdString(library) + QStringLiteral("short.switch"));
+            QVERIFY(shortFile.open(QIODevice::WriteOnly));
+            QCOMPARE(shortFile.write(QByteArray(10, '\x01')), qint64{10});
+        }
+        struct TCase {
+            const char* earlier;  // chosen from the list first, or nothing
+            const char* typed;
+            const char* message;
+        };
+        const TCase cases[] = {
+            {nullptr, "XYZ", "开关型号“XYZ”不存在，请重新选择！"},
+            {"ZN28-12", "XYZ", "开关型号“XYZ”不存在，请重新选择！"},
+            {"ZN28-12", " 测试型号 ", "开关型号“测试型号”不存在，请重新选择！"},
+            {nullptr, "short", "开关型号“short”的文件无法读取，请重新选择！"},
+            {nullptr, "dir", "开关型号“dir”的文件无法读取，请重新选择！"},
+            {nullptr, "../开关型号/ZN28-12", "开关型号“../开关型号/ZN28-12”不存在，请重新选择！"},
+        };
+        for (const TCase& c : cases) {
+            TFrmGetRecordData dialog(*bench.frm);
+            dialog.SetMode(TFrmGetRecordData::DownloadMode);
+            dialog.EdtRecord->setText(QStringLiteral("5"));
+            if (c.earlier) {
+                dialog.cbSpeedFile->showPopup();
+                dialog.cbSpeedFile->hidePopup();
+                dialog.cbSpeedFile->setCurrentIndex(dialog.cbSpeedFile->findText(QString::fromUtf8(c.earlier)));
+                emit dialog.cbSpeedFile->textActivated(dialog.cbSpeedFile->currentText());
+                QCOMPARE(dialog.ChosenSwitchType().iClosePreS, 300);
+            }
+            dialog.cbSpeedFile->setEditText(QString::fromUtf8(c.typed));
+            emit dialog.cbSpeedFile->lineEdit()->textEdited(dialog.cbSpeedFile->currentText());
+            bench.recorder.Clear();
+            dialog.BtnTestClick();
+            QCOMPARE(bench.Texts(), std::vector<std::string>{c.message});
+            QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Error);
+            QCOMPARE(bench.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        }
+        // A frame sent by a refused download would have reached the instrument before this delete.
+        TFrmGetRecordData remover(*bench.frm);
+        remover.SetMode(TFrmGetRecordData::DeleteMode);
+        remover.EdtRecord->setText(QStringLiteral("1"));
+        remover.BtnTestClick();
+        QVERIFY(WaitUntil([&] { return !SlotOf(*bench.sim, 1).used; }));
+        QCOMPARE(bench.sim->Stats().framesAccepted, 1u);
+        QVERIFY(!SlotOf(*bench.sim, 5).used);
     }
 
     // A slow instrument: the reply about free slot 6 comes only after slot 1 (in use) was asked. It
