@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "LinkLostMessage.h"
 #include "RecordFileName.h"
 #include "UDropDownCombo.h"
 #include "ReplyWait.h"
@@ -42,6 +43,13 @@ bool SumMatches(const TByteBuffer& frame)
     gRecvSum = 0;
     gRecvSum = AccumulateChecksum(frame, true, gCalcSum);
     return gCalcSum == gRecvSum;
+}
+
+// A wait that ended without its reply: Cancel ends it quietly, a time-out and a lost link are said.
+void SayWhyNoReply(TWaitEnd end, const char* timedOut, const char* kept)
+{
+    if (end == TWaitEnd::TimedOut) ShowMessage(timedOut, kMsgCaption, TMsgIcon::Error);
+    if (end == TWaitEnd::LinkLost) ShowLinkLost(kept);
 }
 
 enum class TLibraryRead { Read, Missing, Unreadable };
@@ -207,9 +215,11 @@ void TFrmGetRecordData::ReadRecord()
             return;
         }
         ArmReceiveState(static_cast<std::uint8_t>(rsRecordHeader + part));
-        // Cancel, the time limit and a line gone down all end here without a word; what came stays.
-        if (!FProcess || WaitForReply(FMain, *FProcess, part + 1, kRecordSteps) != TWaitEnd::Arrived) {
+        // What came stays in memory, but nothing is saved of a record not read whole.
+        const TWaitEnd end = FProcess ? WaitForReply(FMain, *FProcess, part + 1, kRecordSteps) : TWaitEnd::Cancelled;
+        if (end != TWaitEnd::Arrived) {
             CloseProcess();
+            SayWhyNoReply(end, "读取记录超时！", "记录没有读完，没有保存文件；测试仪中的记录没有改动，可在重新联机后再读取。");
             return;
         }
         if (part == 0) {
@@ -257,7 +267,10 @@ void TFrmGetRecordData::UploadSwitchType()
     ArmReceiveState(rsSwitchSlot);
     const TWaitEnd end = FProcess ? WaitForReply(FMain, *FProcess, 1, kSlotSteps) : TWaitEnd::Cancelled;
     CloseProcess();
-    if (end != TWaitEnd::Arrived) return;
+    if (end != TWaitEnd::Arrived) {
+        SayWhyNoReply(end, "读取开关型号超时！", "没有写入开关型号文件，测试仪中该位置没有改动。");
+        return;
+    }
     TSwitchType type;
     if (!DecodeSwitchName(type.strSpeedFile)) {
         ShowMessage("本位置无记录！", kMsgCaption, TMsgIcon::None);
@@ -295,6 +308,7 @@ void TFrmGetRecordData::DownloadSwitchType()
     }
     ArmReceiveState(rsSwitchSlot);
     const TWaitEnd end = WaitForReplyMs(FMain, kSlotQueryMs, [this] { return FCloseRequested; });
+    if (end == TWaitEnd::LinkLost) ShowLinkLost("开关型号没有发送，测试仪中该位置没有改动。");
     if (end == TWaitEnd::LinkLost || end == TWaitEnd::Cancelled) return;
     // Written only into a slot the instrument has just shown to be free: a late reply about another
     // slot shows nothing about this one.
