@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "LinkLostMessage.h"
 #include "RecordFileName.h"
 #include "UDropDownCombo.h"
 #include "ReplyWait.h"
@@ -42,6 +43,25 @@ bool SumMatches(const TByteBuffer& frame)
     gRecvSum = 0;
     gRecvSum = AccumulateChecksum(frame, true, gCalcSum);
     return gCalcSum == gRecvSum;
+}
+
+// A wait that ended without its reply: Cancel ends it quietly, a time-out and a lost link are said.
+void SayWhyNoReply(TWaitEnd end, const char* timedOut, const char* kept)
+{
+    if (end == TWaitEnd::TimedOut) ShowMessage(timedOut, kMsgCaption, TMsgIcon::Error);
+    if (end == TWaitEnd::LinkLost) ShowLinkLost(kept);
+}
+
+enum class TLibraryRead { Read, Missing, Unreadable };
+
+// The parameters of the type Name (UTF-8) as its file in the library holds them now. A typed name is
+// looked up in the library only: never a path that leads out of its folder.
+TLibraryRead ReadLibraryType(const std::string& name, TSwitchType& type)
+{
+    if (!IsSwitchTypeName(name)) return TLibraryRead::Missing;
+    const std::string file = SwitchTypeFile(SwitchTypeFolder(), name);
+    if (!QFileInfo::exists(QString::fromStdString(file))) return TLibraryRead::Missing;
+    return ReadSwitchFile(file, type) ? TLibraryRead::Read : TLibraryRead::Unreadable;
 }
 
 }  // namespace
@@ -195,9 +215,11 @@ void TFrmGetRecordData::ReadRecord()
             return;
         }
         ArmReceiveState(static_cast<std::uint8_t>(rsRecordHeader + part));
-        // Cancel, the time limit and a line gone down all end here without a word; what came stays.
-        if (!FProcess || WaitForReply(FMain, *FProcess, part + 1, kRecordSteps) != TWaitEnd::Arrived) {
+        // What came stays in memory, but nothing is saved of a record not read whole.
+        const TWaitEnd end = FProcess ? WaitForReply(FMain, *FProcess, part + 1, kRecordSteps) : TWaitEnd::Cancelled;
+        if (end != TWaitEnd::Arrived) {
             CloseProcess();
+            SayWhyNoReply(end, "读取记录超时！", "记录没有读完，没有保存文件；测试仪中的记录没有改动，可在重新联机后再读取。");
             return;
         }
         if (part == 0) {
@@ -245,7 +267,10 @@ void TFrmGetRecordData::UploadSwitchType()
     ArmReceiveState(rsSwitchSlot);
     const TWaitEnd end = FProcess ? WaitForReply(FMain, *FProcess, 1, kSlotSteps) : TWaitEnd::Cancelled;
     CloseProcess();
-    if (end != TWaitEnd::Arrived) return;
+    if (end != TWaitEnd::Arrived) {
+        SayWhyNoReply(end, "读取开关型号超时！", "没有写入开关型号文件，测试仪中该位置没有改动。");
+        return;
+    }
     TSwitchType type;
     if (!DecodeSwitchName(type.strSpeedFile)) {
         ShowMessage("本位置无记录！", kMsgCaption, TMsgIcon::None);
@@ -257,10 +282,24 @@ void TFrmGetRecordData::UploadSwitchType()
 
 void TFrmGetRecordData::DownloadSwitchType()
 {
-    if (cbSpeedFile->currentText().trimmed().isEmpty()) {
+    const std::string chosen = cbSpeedFile->currentText().trimmed().toStdString();
+    if (chosen.empty()) {
         ShowMessage("请先选择开关型号，再进行操作！", kMsgCaption, TMsgIcon::Error);
         return;
     }
+    // Only the type just read from its file goes out, never what an earlier choice left behind.
+    TSwitchType type;
+    type.strSpeedFile = CutGbk(Utf8ToGbk(chosen), kShortTextBytes);
+    switch (ReadLibraryType(chosen, type)) {
+    case TLibraryRead::Missing:
+        ShowMessage("开关型号“" + chosen + "”不存在，请重新选择！", kMsgCaption, TMsgIcon::Error);
+        return;
+    case TLibraryRead::Unreadable:
+        ShowMessage("开关型号“" + chosen + "”的文件无法读取，请重新选择！", kMsgCaption, TMsgIcon::Error);
+        return;
+    case TLibraryRead::Read: break;
+    }
+    FSwitchType = type;
     gSwitchReply.clear();
     const TByteBuffer query = CommandFrame(cmdReadSwitchSlot, {static_cast<std::uint8_t>(gRecordNo - 1)});
     if (!Write(query.data(), query.size())) {
@@ -269,6 +308,7 @@ void TFrmGetRecordData::DownloadSwitchType()
     }
     ArmReceiveState(rsSwitchSlot);
     const TWaitEnd end = WaitForReplyMs(FMain, kSlotQueryMs, [this] { return FCloseRequested; });
+    if (end == TWaitEnd::LinkLost) ShowLinkLost("开关型号没有发送，测试仪中该位置没有改动。");
     if (end == TWaitEnd::LinkLost || end == TWaitEnd::Cancelled) return;
     // Written only into a slot the instrument has just shown to be free: a late reply about another
     // slot shows nothing about this one.
@@ -304,12 +344,7 @@ void TFrmGetRecordData::cbSpeedFileDropDown()
 void TFrmGetRecordData::cbSpeedFileChange()
 {
     if (FMode != DownloadMode) return;
-    FSwitchType.strSpeedFile = CutGbk(Utf8ToGbk(cbSpeedFile->currentText().trimmed().toStdString()), kShortTextBytes);
-    // A typed name is looked up in the library only: never a path that leads out of its folder.
-    const std::string name = GbkToUtf8(FSwitchType.strSpeedFile);
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return;
-    const std::string folder = SwitchTypeFolder();
-    const std::string file = SwitchTypeFile(folder, name);
-    if (QFileInfo(QString::fromStdString(folder)).isDir() && QFileInfo(QString::fromStdString(file)).isFile())
-        ReadSwitchFile(file, FSwitchType);
+    const std::string chosen = cbSpeedFile->currentText().trimmed().toStdString();
+    FSwitchType.strSpeedFile = CutGbk(Utf8ToGbk(chosen), kShortTextBytes);
+    ReadLibraryType(chosen, FSwitchType);
 }

@@ -38,7 +38,8 @@ public:
     void DownloadSwitchType();
     void DeleteSwitchSlot();
 
-    // The type a download sends (mode 3), as last chosen in the combo.
+    // The type last chosen in the combo (mode 3). A download reads the chosen type's file afresh and
+    // sends only what it holds.
     const TSwitchType& ChosenSwitchType() const { return FSwitchType; }
     // The progress window of the transfer that is running, if any.
     TFrmProcess* Process() const { return FProcess; }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "LinkLostMessage.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
@@ -179,7 +180,12 @@ void TFrmSystem::Poll(const TRead& read)
 {
     if (read.reply->size() >= read.replySize) {
         for (std::size_t i = 0; i < read.edits.size(); ++i) read.edits[i]->setText(QString::number((*read.reply)[2 + i]));
-    } else if (FMain.PortOpen()) {  // a line gone down will bring no reply
+    } else if (FMain.PortOpen()) {
         read.poll->start();
+    } else {
+        // A line gone down brings no reply to either read: both polls end, and it is said once.
+        Timer1->stop();
+        Timer2->stop();
+        ShowLinkLost("参数没有读到，框中仍是原来的数值。");
     }
 }

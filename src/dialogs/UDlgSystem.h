@@ -1,8 +1,8 @@
 #pragma once
 // TFrmSystem ("液晶屏设置"): reads and sets the instrument's display contrast (value in use, minimum,
 // maximum) and its touch-screen calibration (start and end of x and y). A read is answered in the
-// background; a timer looks for the reply every 500 ms until it is whole, the line goes down or the
-// dialog closes.
+// background; a timer looks for the reply every 500 ms until it is whole, the line goes down (which
+// the operator is told) or the dialog closes.
 
 #include <QDialog>
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "LinkLostMessage.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
@@ -120,7 +121,8 @@ void TFrmVoltageCheck::Timer1Timer()
             ShowMessage("电源校准完毕！", kMsgCaption, TMsgIcon::None);
         accept();
     } else if (!FMain.PortOpen()) {
-        EndBusy();  // the line went down: no result will come; the status bar says why
+        EndBusy();  // no result will come
+        ShowLinkLost("没有收到校准结果，测试仪可能已完成校准，也可能没有。");
     } else {
         Timer1->start();
     }

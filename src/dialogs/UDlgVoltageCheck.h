@@ -1,6 +1,7 @@
 #pragma once
 // TFrmVoltageCheck ("电压校准"): asks the instrument to calibrate its source voltage and shows a busy
-// picture until the result arrives; then says how it went and closes.
+// picture until the result arrives; then says how it went and closes. A line that goes down meanwhile
+// ends the wait, and the operator is told.
 
 #include <QDialog>
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AcquisitionPlan.h"
+#include "LinkLostMessage.h"
 #include "ReplyWait.h"
 #include "UTest.h"
 #include "UTestDate.h"
@@ -32,6 +33,11 @@ constexpr int kEndAckSteps = 100;
 void PlainSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void ShowError(const char* text) { ShowMessage(text, kMsgCaption, TMsgIcon::Error); }
+
+// What a lost link leaves: before the test, the test in memory; during the acquisition, only curves
+// that are not shown (the buffers were emptied for it, and a test from a file left the screen).
+constexpr const char* kKeptBeforeTest = "测试尚未开始，内存中的测试数据没有改动。";
+constexpr const char* kKeptDuringAcquisition = "本次测试的数据没有全部读取，没有显示，也没有保存；已保存的测试文件不受影响。";
 
 void ArmReply(std::uint8_t state)
 {
@@ -127,7 +133,11 @@ bool TTestRun::CheckBreakStates()
             CloseProgress();
             return true;
         }
-        if (LineDown()) break;  // nobody left to test with
+        if (LineDown()) {  // nobody left to test with
+            CloseProgress();
+            ShowLinkLost(kKeptBeforeTest);
+            return false;
+        }
     }
     CloseProgress();
     return false;
@@ -139,25 +149,25 @@ bool TTestRun::AcquireTestData()
 
     ArmReply(rsTestDone);
     gTestDone = 0;
-    if (!AwaitReply(0)) return AbandonAcquisition();
+    if (const TWaitEnd end = AwaitReply(0); end != TWaitEnd::Arrived) return AbandonAcquisition(end);
 
     const std::vector<TChannelRequest> requests = AcquisitionRequests(gTestParam);
     for (const TChannelRequest& request : requests) {
         const int i = request.channel;
         if (LineDown()) {  // hung up right after the last reply
             CloseProgress();
-            return AbandonAcquisition();
+            return AbandonAcquisition(TWaitEnd::LinkLost);
         }
         if (!Write(request.command.data(), request.command.size())) {
             ShowError("发送获取数据命令失败！");
             CloseProgress();
-            return AbandonAcquisition();
+            return AbandonAcquisition(TWaitEnd::Cancelled);
         }
         ArmReply(static_cast<std::uint8_t>(i));
-        if (!AwaitReply(i + 1)) return AbandonAcquisition();
+        if (const TWaitEnd end = AwaitReply(i + 1); end != TWaitEnd::Arrived) return AbandonAcquisition(end);
         if (FullStep(i + 1)) {  // the curve is in: the instrument waits for no end command
             CloseProgress();
-            return AbandonAcquisition();
+            return AbandonAcquisition(TWaitEnd::Cancelled);
         }
     }
 
@@ -169,18 +179,18 @@ bool TTestRun::AcquireTestData()
     return true;
 }
 
-bool TTestRun::AwaitReply(int count)
+TWaitEnd TTestRun::AwaitReply(int count)
 {
     for (int r = 1;; ++r) {
         if (StepProgress(count, r)) {
             CloseProgress();
-            SendEndCommand();
-            return false;
+            if (LineDown()) return TWaitEnd::LinkLost;  // nobody to tell the end of the test
+            return SendEndCommand() ? TWaitEnd::Cancelled : TWaitEnd::LinkLost;
         }
-        if (gWaitReply == 0) return true;
+        if (gWaitReply == 0) return TWaitEnd::Arrived;
         if (LineDown()) {
             CloseProgress();
-            return false;
+            return TWaitEnd::LinkLost;
         }
     }
 }
@@ -213,8 +223,9 @@ void TTestRun::ShowAcquiredData(const std::vector<TChannelRequest>& requests)
 
 // After the buffers were emptied for this acquisition, a test from a file that is still on screen is
 // no longer the one in memory: it leaves the screen, so that no save or report mixes its settings
-// with the curves that did arrive (they stay in their buffers). The file itself is untouched.
-bool TTestRun::AbandonAcquisition()
+// with the curves that did arrive (they stay in their buffers). The file itself is untouched. A lost
+// link is said once the screen shows what is left.
+bool TTestRun::AbandonAcquisition(TWaitEnd end)
 {
     if (gDataValid == 1) {
         gDataValid = 0;
@@ -222,22 +233,24 @@ bool TTestRun::AbandonAcquisition()
         FFrm.ClearResultFields();
         FFrm.ChartPanel()->ClearChart();
     }
+    if (end == TWaitEnd::LinkLost) ShowLinkLost(kKeptDuringAcquisition);
     return false;
 }
 
-void TTestRun::SendEndCommand()
+bool TTestRun::SendEndCommand()
 {
     try {
         const TByteBuffer end = CommandFrame(cmdEndTest);
         if (!Write(end.data(), end.size())) {
             ShowError("发送结束命令失败！");
-            return;
+            return true;
         }
         ArmReply(rsEndAck);
         for (int step = 0; step < kEndAckSteps && gWaitReply == 1 && !LineDown(); ++step)
             WaitReplyStep([this] { return LineDown(); });
+        return gWaitReply == 0 || !LineDown();
     } catch (const std::exception&) {
-        // The test is abandoned whatever the instrument said.
+        return true;  // the test is abandoned whatever the instrument said
     }
 }
 

@@ -5,11 +5,14 @@
 //
 // A run holds the main thread in nested waits that keep the event loop running; the test action stays
 // disabled for the whole run. A line that hangs up during a wait ends that wait as Cancel would,
-// without writing to the dead line; what has been received stays in its buffer.
+// without writing to the dead line; what has been received stays in its buffer, and the operator is
+// told once the progress window has gone.
 
 #include <QPointer>
 
 #include <vector>
+
+#include "ReplyWait.h"
 
 class TFrmMain;
 class TFrmProcess;
@@ -34,11 +37,14 @@ private:
     void RunTest();
     bool CheckBreakStates();
     // Waits without a limit for the armed reply; Cancel sends the end command, a line that went down
-    // ends the wait as it is. False (and the progress window closed) unless the reply came.
-    bool AwaitReply(int count);
+    // ends the wait as it is. The progress window is closed unless the reply came (Arrived); LinkLost
+    // also when the line went down while the end command's acknowledgement was awaited.
+    TWaitEnd AwaitReply(int count);
     void ShowAcquiredData(const std::vector<TChannelRequest>& requests);
-    bool AbandonAcquisition();
-    void SendEndCommand();
+    // False; End says why the acquisition stops (LinkLost tells the operator).
+    bool AbandonAcquisition(TWaitEnd end);
+    // False when the line went down before the acknowledgement came.
+    bool SendEndCommand();
 
     void OpenProgress(const QString* tip, int countMax);
     // One step of a wait: the bars set, the window shown, up to 10 ms of events; true once cancelled.

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "InstrumentFixture.h"
+#include "MessageLog.h"
 #include "core/UDataCenter.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "dialogs/UDlgComm.h"
@@ -88,13 +89,37 @@ private slots:
         TSessionOptions options;
         options.faults.push_back({TFault::TKind::HangUp, 0x11, 0, 0, 0ms});
         TInstrumentBench bench(options);
+        TMessageLog log;
         TFrmSystem dialog(*bench.frm);
         dialog.BtnChuReadClick();
         QVERIFY(WaitUntil([&] { return !dialog.Timer2->isActive(); }));
         QVERIFY(!bench.frm->PortOpen());
         QCOMPARE(bench.frm->StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
         QCOMPARE(Texts({dialog.EdtSX, dialog.EdtEx, dialog.EdtSy, dialog.EdtEy}), (QStringList{"238", "18", "238", "18"}));
-        QVERIFY(bench.recorder.Messages().empty());
+        QCOMPARE(log.Lines(), std::vector<std::string>{LinkLostLine("参数没有读到，框中仍是原来的数值。")});
+    }
+
+    // Both reads waiting when the line goes down: both polls end, the edits keep their values, and
+    // the operator is told once.
+    void aHangUpWithBothReadsWaitingIsSaidOnce()
+    {
+        TSessionOptions options;
+        options.holds.push_back({0x1D, 0});
+        options.holds.push_back({0x11, 0});
+        options.faults.push_back({TFault::TKind::HangUp, 0x11, 0, 0, 0ms});
+        TInstrumentBench bench(options);
+        TMessageLog log;
+        TFrmSystem dialog(*bench.frm);
+        dialog.BtnLedReadClick();
+        dialog.BtnChuReadClick();
+        QVERIFY(WaitUntil([&] { return bench.sim->Stats().framesAccepted == 2; }));
+        bench.sim->Release();  // the contrast reply, which the touch read's state no longer takes
+        bench.sim->Release();  // the touch reply's place, where the line goes down
+        QVERIFY(WaitUntil([&] { return !dialog.Timer1->isActive() && !dialog.Timer2->isActive(); }));
+        QVERIFY(!bench.frm->PortOpen());
+        QCOMPARE(Texts({dialog.EdtLedUseData, dialog.EdtMinData, dialog.EdtMaxData, dialog.EdtSX, dialog.EdtEx, dialog.EdtSy, dialog.EdtEy}),
+                 (QStringList{"150", "130", "180", "238", "18", "238", "18"}));
+        QCOMPARE(log.Lines(), std::vector<std::string>{LinkLostLine("参数没有读到，框中仍是原来的数值。")});
     }
 
     void setsContrastAndTouchCalibration()
@@ -199,15 +224,17 @@ private slots:
         TSessionOptions options;
         options.faults.push_back({TFault::TKind::HangUp, 0x91, 0, 0, 0ms});
         TInstrumentBench bench(options);
+        TMessageLog log;
         TFrmVoltageCheck dialog(*bench.frm);
         dialog.BtnOkClick();
         QVERIFY(WaitUntil([&] { return !dialog.Busy(); }));
         QCOMPARE(bench.frm->StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
         QVERIFY(dialog.BtnOk->isEnabled());
         QCOMPARE(dialog.lblTip->text(), QStringLiteral("注意：请接通分、正电压口！"));
-        QVERIFY(bench.recorder.Messages().empty());
+        QCOMPARE(log.Lines(), std::vector<std::string>{LinkLostLine("没有收到校准结果，测试仪可能已完成校准，也可能没有。")});
         QCOMPARE(dialog.result(), 0);
 
+        bench.recorder.Clear();
         dialog.BtnOkClick();  // the dead line takes nothing
         QCOMPARE(bench.Texts(), std::vector<std::string>{"发送校准电压命令失败！"});
         QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Error);

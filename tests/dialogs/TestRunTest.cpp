@@ -1,6 +1,7 @@
 // The test command against the stand-in instrument on a pseudo-terminal: whole runs through the real
 // test-control dialog, the results matching the same curves opened from a file; Cancel at each wait;
 // bad sums; a line that hangs up; the test in memory before a run.
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include "DialogDriver.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
+#include "MessageLog.h"
+#include "SlowClock.h"
 #include "ui/WindowTestCase.h"
 #include "analysis/SampleAccess.h"
 #include "core/TestFile.h"
@@ -71,6 +74,12 @@ TSessionOptions Holding(std::uint8_t code, std::size_t offset)
 
 TByteBuffer Bytes(const auto& bytes) { return TByteBuffer(bytes.begin(), bytes.end()); }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::string HexByte(std::uint8_t byte)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -81,6 +90,9 @@ std::string HexByte(std::uint8_t byte)
 
 class TestRunTest : public TWindowTestCase {
     Q_OBJECT
+    // The waits of a run in which the line can go down.
+    enum TRunWait { BreakStates, EndOfTest, TravelCurve, EndCommand };
+
     // Saves the test through the main window and opens it again; the results must not change.
     void CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
     {
@@ -386,7 +398,7 @@ private slots:
         frm.ActTest->trigger();
 
         QVERIFY(rig.Instrument().HungUp());
-        QVERIFY(recorder->Messages().empty());
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});  // the lost link
         QVERIFY(Progress() == nullptr);
         QVERIFY(!frm.PortOpen());
         QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
@@ -408,9 +420,80 @@ private slots:
         rig.Frm().ActTest->trigger();
 
         QVERIFY(!dialogShown);
-        QVERIFY(recorder->Messages().empty());
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});  // the lost link
         QCOMPARE(rig.Frm().StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
         QVERIFY(Progress() == nullptr);
+    }
+
+    // The line hangs up in each wait of a run while a test from a file is on screen: one message,
+    // once the progress window went, the link shown as down, and what the message says was kept
+    // (the test in memory before the test began; later only the file, the curves fetched so far
+    // staying unshown in their buffers).
+    void aLostLinkIsSaidOnceWithWhatWasKept_data()
+    {
+        QTest::addColumn<int>("wait");
+        QTest::newRow("break states") << int(BreakStates);
+        QTest::newRow("end of the test") << int(EndOfTest);
+        QTest::newRow("travel curve") << int(TravelCurve);
+        QTest::newRow("end command after cancel") << int(EndCommand);
+    }
+    void aLostLinkIsSaidOnceWithWhatWasKept()
+    {
+        QFETCH(int, wait);
+        TSessionOptions options;
+        if (wait == BreakStates) options.faults = {{TFault::TKind::HangUp, 0x71, 0}};
+        if (wait == EndOfTest) {
+            options.holds = {{'i', 0}};
+            options.faults = {{TFault::TKind::HangUp, 'i', 0}};
+        }
+        if (wait == TravelCurve) options.faults = {{TFault::TKind::HangUp, 'J', 1000}};
+        if (wait == EndCommand) {
+            options.instrument.operationTimeScale = 100.0;  // no end of the test before the cancel
+            options.faults = {{TFault::TKind::HangUp, 0x94, 0}};
+        }
+        TInstrumentRig rig(options);
+        TFrmMain& frm = rig.Frm();
+        const QString path = folder->Path() + QStringLiteral("earlier.ruv");
+        MakeCloseTest(5);
+        gTestParam.iSourceMode = 2;
+        QVERIFY(SaveTestFile(path.toStdString()));
+        const QByteArray file = FileBytes(path);
+        gDataSaved = 1;
+        frm.OpenHistroyFileClick(path);
+
+        TMessageLog log;
+        TSlowClock clock;  // the end command's acknowledgement is awaited 1 s: the hang-up falls inside
+        TDialogDriver driver;
+        bool dialogShown = false;
+        if (wait == BreakStates)
+            CancelTestDialog(driver, dialogShown);
+        else
+            PressTestWhenReady(driver);
+        if (wait == EndOfTest)
+            driver.When([] { return Progress() && gRxState == rsTestDone && gWaitReply == 1; }, [&] { rig.Instrument().Release(); });
+        if (wait == EndCommand)
+            driver.When([] { return Progress() && gRxState == rsTestDone && gWaitReply == 1; },
+                        [&] {
+                            clock.Start();
+                            Progress()->BtnCancel->click();
+                        });
+        frm.ActTest->trigger();
+
+        QCOMPARE(driver.Finished(), wait != BreakStates);
+        QVERIFY(!dialogShown);
+        const std::string kept = wait == BreakStates
+                                     ? "测试尚未开始，内存中的测试数据没有改动。"
+                                     : "本次测试的数据没有全部读取，没有显示，也没有保存；已保存的测试文件不受影响。";
+        QCOMPARE(log.Lines(), std::vector<std::string>{LinkLostLine(kept)});
+        QVERIFY(rig.Instrument().HungUp());
+        QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QVERIFY(Progress() == nullptr);
+        QVERIFY(!frm.ActTest->isEnabled());
+        QCOMPARE(FileBytes(path), file);
+        QCOMPARE(int(gDataValid), wait == BreakStates ? 1 : 0);
+        QCOMPARE(frm.Results().IsEmpty(TResultModel::ChanEdit("G", 1)), wait != BreakStates);
+        QCOMPARE(gVoltData.size(), wait == BreakStates ? std::size_t(5004) : wait == TravelCurve ? std::size_t(5004) : std::size_t(0));
+        if (wait == EndCommand) QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
     }
 
     void noPortNoParameterFrame()

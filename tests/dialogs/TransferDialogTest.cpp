@@ -14,7 +14,10 @@
 
 #include <algorithm>
 
+#include "FastClock.h"
 #include "InstrumentFixture.h"
+#include "MessageLog.h"
+#include "SlowClock.h"
 #include "core/RecordFields.h"
 #include "core/SwitchFile.h"
 #include "core/TestFile.h"
@@ -287,6 +290,7 @@ private slots:
         options.holds.push_back({'L', 1000});
         options.faults.push_back({TFault::TKind::HangUp, 'L', 1000, 0, 0ms});
         TInstrumentBench bench(options);
+        TMessageLog log;
         TFrmGetRecordData dialog(*bench.frm);
         WhenTrue([] { return gRxState == 25 && gRxCount == 1000; }, [&] { bench.sim->Release(); });
         dialog.BtnTestClick();
@@ -294,10 +298,71 @@ private slots:
         QCOMPARE(bench.frm->StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
         QVERIFY(!dialog.Process());
         QVERIFY(SavedRecords().isEmpty());
-        QVERIFY(bench.recorder.Messages().empty());
+        QCOMPARE(log.Lines(), std::vector<std::string>{LinkLostLine("记录没有读完，没有保存文件；测试仪中的记录没有改动，可在重新联机后再读取。")});
         QCOMPARE(gRecordData.size(), std::size_t{3192});
         QCOMPARE(gCurrData.size(), std::size_t{1002});
         QCOMPARE(gTestParam.iM3TestTime, std::uint8_t{5});
+    }
+
+    // A switch-type transfer whose line hangs up during its wait, and a record read or an upload
+    // whose reply never comes: each ends with one message, after its progress window went, and
+    // neither the library nor the test folder nor any slot of the instrument changed.
+    void aTransferEndedEarlyIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hangUp");  // else the reply is held back until the wait runs out
+        QTest::addColumn<QString>("message");
+        QTest::newRow("upload, line lost")
+            << 2 << true << QString::fromStdString(LinkLostLine("没有写入开关型号文件，测试仪中该位置没有改动。"));
+        QTest::newRow("download, line lost")
+            << 3 << true << QString::fromStdString(LinkLostLine("开关型号没有发送，测试仪中该位置没有改动。"));
+        QTest::newRow("record read, no reply") << 1 << false << "error|TavmeterV1.2|读取记录超时！";
+        QTest::newRow("upload, no reply") << 2 << false << "error|TavmeterV1.2|读取开关型号超时！";
+    }
+    void aTransferEndedEarlyIsSaidOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hangUp);
+        QFETCH(QString, message);
+        const std::uint8_t code = mode == 1 ? 'K' : 0x17;  // part 0 of a record, or the slot
+        TSessionOptions options;
+        if (hangUp)
+            options.faults.push_back({TFault::TKind::HangUp, code, 0, 0, 0ms});
+        else
+            options.holds.push_back({code, 0});
+        TInstrumentBench bench(options);
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        QVERIFY(WriteSwitchFile(SwitchTypeFolder() + "ZN28-12.switch", TSwitchType{}));
+        auto slotStates = [&] {
+            std::vector<std::tuple<bool, std::string, std::array<std::uint8_t, 10>>> all;
+            for (int slot = 1; slot <= 40; ++slot) {
+                const TSlotContent content = SlotOf(*bench.sim, slot);
+                all.emplace_back(content.used, content.name, content.params);
+            }
+            return all;
+        };
+        const auto slotsBefore = slotStates();
+
+        TFrmGetRecordData dialog(*bench.frm);
+        if (mode != 1) dialog.SetMode(mode);
+        dialog.EdtRecord->setText(QStringLiteral("5"));
+        dialog.cbSpeedFile->setEditText(QStringLiteral("ZN28-12"));
+        TMessageLog log;
+        TFastClock fastClock;  // runs the wait out once the request is out
+        TSlowClock slowClock;  // gives the hang-up time to come within the download's 1 s
+        if (!hangUp)
+            WhenTrue([&] { return gWaitReply == 1 && dialog.Process(); }, [&] { fastClock.Start(); });
+        if (mode == TFrmGetRecordData::DownloadMode) slowClock.Start();
+        dialog.BtnTestClick();
+
+        QCOMPARE(log.Lines(), std::vector<std::string>{message.toStdString()});
+        QVERIFY(!dialog.Process());
+        QVERIFY(dialog.BtnTest->isEnabled());
+        QCOMPARE(bench.frm->StatusPanel()->Text(), hangUp ? QStringLiteral("联机状态：未联机！") : QStringLiteral("联机状态：已联机！"));
+        QVERIFY(SavedRecords().isEmpty());
+        QCOMPARE(ListSwitchTypes(SwitchTypeFolder()), std::vector<std::string>{"ZN28-12"});
+        QVERIFY(slotStates() == slotsBefore);
+        bench.sim->Release();
     }
 
     void withoutALinkNothingCanBeAsked()
@@ -309,6 +374,8 @@ private slots:
         QVERIFY(!dialog.Process());
         QCOMPARE(bench.Texts(), std::vector<std::string>{"发送获取文件命令失败！"});
         QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Error);
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        QVERIFY(WriteSwitchFile(SwitchTypeFolder() + "x.switch", TSwitchType{}));
         for (int mode : {2, 3, 4}) {
             bench.recorder.Clear();
             TFrmGetRecordData transfer(*bench.frm);
@@ -399,6 +466,64 @@ private slots:
         QCOMPARE(SlotOf(*bench.sim, 1).name, std::string("zn63-12"));
         QVERIFY(!SlotOf(*bench.sim, 6).used);
         bench.sim->Release();
+    }
+
+    // Only a type whose file is in the library and reads whole goes to the instrument: a typed name
+    // without a file (first thing, or after another type was chosen), a file too short, a folder or a
+    // path is refused with its message, and no frame is sent.
+    void aDownloadSendsOnlyATypeReadFromItsFile()
+    {
+        TInstrumentBench bench;
+        const std::string library = SwitchTypeFolder();
+        QVERIFY(QDir().mkpath(QString::fromStdString(library) + QStringLiteral("dir.switch")));
+        TSwitchType type;
+        type.iChaoCheng = 44, type.iClosePreS = 300;
+        QVERIFY(WriteSwitchFile(library + "ZN28-12.switch", type));
+        {
+            QFile shortFile(QString::fromStdString(library) + QStringLiteral("short.switch"));
+            QVERIFY(shortFile.open(QIODevice::WriteOnly));
+            QCOMPARE(shortFile.write(QByteArray(10, '\x01')), qint64{10});
+        }
+        struct TCase {
+            const char* earlier;  // chosen from the list first, or nothing
+            const char* typed;
+            const char* message;
+        };
+        const TCase cases[] = {
+            {nullptr, "XYZ", "开关型号“XYZ”不存在，请重新选择！"},
+            {"ZN28-12", "XYZ", "开关型号“XYZ”不存在，请重新选择！"},
+            {"ZN28-12", " 测试型号 ", "开关型号“测试型号”不存在，请重新选择！"},
+            {nullptr, "short", "开关型号“short”的文件无法读取，请重新选择！"},
+            {nullptr, "dir", "开关型号“dir”的文件无法读取，请重新选择！"},
+            {nullptr, "../开关型号/ZN28-12", "开关型号“../开关型号/ZN28-12”不存在，请重新选择！"},
+        };
+        for (const TCase& c : cases) {
+            TFrmGetRecordData dialog(*bench.frm);
+            dialog.SetMode(TFrmGetRecordData::DownloadMode);
+            dialog.EdtRecord->setText(QStringLiteral("5"));
+            if (c.earlier) {
+                dialog.cbSpeedFile->showPopup();
+                dialog.cbSpeedFile->hidePopup();
+                dialog.cbSpeedFile->setCurrentIndex(dialog.cbSpeedFile->findText(QString::fromUtf8(c.earlier)));
+                emit dialog.cbSpeedFile->textActivated(dialog.cbSpeedFile->currentText());
+                QCOMPARE(dialog.ChosenSwitchType().iClosePreS, 300);
+            }
+            dialog.cbSpeedFile->setEditText(QString::fromUtf8(c.typed));
+            emit dialog.cbSpeedFile->lineEdit()->textEdited(dialog.cbSpeedFile->currentText());
+            bench.recorder.Clear();
+            dialog.BtnTestClick();
+            QCOMPARE(bench.Texts(), std::vector<std::string>{c.message});
+            QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Error);
+            QCOMPARE(bench.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        }
+        // A frame sent by a refused download would have reached the instrument before this delete.
+        TFrmGetRecordData remover(*bench.frm);
+        remover.SetMode(TFrmGetRecordData::DeleteMode);
+        remover.EdtRecord->setText(QStringLiteral("1"));
+        remover.BtnTestClick();
+        QVERIFY(WaitUntil([&] { return !SlotOf(*bench.sim, 1).used; }));
+        QCOMPARE(bench.sim->Stats().framesAccepted, 1u);
+        QVERIFY(!SlotOf(*bench.sim, 5).used);
     }
 
     // A slow instrument: the reply about free slot 6 comes only after slot 1 (in use) was asked. It
