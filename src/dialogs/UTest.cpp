@@ -17,6 +17,7 @@
 
 #include "ALed.h"
 #include "BreakStates.h"
+#include "LinkLostMessage.h"
 #include "ReplyWait.h"
 #include "core/GbkText.h"
 #include "core/UDataCenter.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int kBreakStateSteps = 12000;
 
 const char* const kUnknownHint = "断口状态未知：没有收到仪器完整的断口状态。请按“刷新”重新检测。";
+
+const char* const kKeptOnLinkLost = "断口指示灯保持联机中断前的状态，试验设置没有改变。";
 
 void PlainSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -325,7 +328,8 @@ void TFrmTest::ShowSettings()
         EdtCloseOpenCtrl->show();
         // Breaks that contradict the operation suggest the other one; an unknown state suggests nothing.
         const bool contradicts = (FAnyClosed == 1 && p.iOperateMode == 0) || (FAnyClosed == 0 && p.iOperateMode == 1);
-        if (FStatesKnown && contradicts && !FClosing) TimerFH->start();
+        // A changed operation could not be sent over a line that is down.
+        if (FStatesKnown && contradicts && !FClosing && !LineDown()) TimerFH->start();
     } else if (p.iTestMode == 2) {
         lblCloseOpenCtrl->hide();
         EdtCloseOpenCtrl->hide();
@@ -347,6 +351,7 @@ void TFrmTest::ShowSettings()
 void TFrmTest::QueryBreakStates()
 {
     const TByteBuffer lastStates = gChanState;
+    const bool linked = !LineDown();
     // A dialog that closes meanwhile, a line that went down, or a run's stop that took the line for
     // its own notice ends the wait: the reply can no longer come.
     const auto over = [this] { return LineDown() || FClosing || gRxState != rsBreakState; };
@@ -369,6 +374,7 @@ void TFrmTest::QueryBreakStates()
     if (FRunning == 1 && gRxState == rsBreakState) ArmReceiveState(RunProgressState());
     ShowRefreshing(false);
     ShowSettings();
+    if (linked && LineDown() && !FClosing) ShowLinkLost(kKeptOnLinkLost);
 }
 
 // One conversation at a time: while the break states are asked, neither the source, the set-up nor a

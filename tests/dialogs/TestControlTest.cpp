@@ -1,8 +1,8 @@
 // The test-control dialog: the settings of each test kind, the lamps of the break states (closed,
 // open, not in use, unknown), the operation question, the source button with its countdown, the test
 // button of each kind with the progress of the instrument's runs, the double clicks that open the
-// set-up dialog, the stop sent when the dialog closes during a run, and one conversation at a time
-// while the break states are asked.
+// set-up dialog, the stop sent when the dialog closes during a run, one conversation at a time while
+// the break states are asked, and the word to the operator when the line goes down meanwhile.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +23,7 @@
 #include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
 #include "platform/Messages.h"
+#include "ui/UStatusPanel.h"
 
 namespace {
 
@@ -691,6 +692,51 @@ private slots:
         QCOMPARE(frames.size(), std::size_t{4});
         QCOMPARE(frames[1], (TByteBuffer{0x60, 0x00, 0x60}));
         QCOMPARE(frames[2], (TByteBuffer{0x70, 0x00, 0x70}));
+    }
+
+    void linkLostDuringARefreshIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("during a mechanical-life run") << 2;
+        QTest::newRow("time and speed, the operation against the breaks") << 3;
+    }
+    void linkLostDuringARefreshIsSaidOnce()
+    {
+        QFETCH(int, kind);
+        TSessionOptions options = Runs();
+        options.faults = {{TFault::TKind::HangUp, 0x71, 0}};
+        TInstrumentRig rig(options, [&](TTestParam& p) {
+            p.iTestMode = static_cast<std::uint8_t>(kind);
+            p.iOperateMode = 0;  // close, with a break closed
+            p.iTimeDisplay.fill(1);
+        });
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        gChanState = BreakStateReply({2});
+        dialog.ShowSettings();
+        if (kind == 2) dialog.BtnTest->click();
+        dialog.BtnRefresh->click();
+
+        QVERIFY(!rig.Frm().PortOpen());
+        QCOMPARE(rig.Frm().StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});
+        const TMessage& message = recorder->Messages()[0];
+        QCOMPARE(QString::fromStdString(message.text),
+                 QStringLiteral("与测试仪的联机已断开！\r\r断口指示灯保持联机中断前的状态，试验设置没有改变。\r\r"
+                                "请检查连线，再在“系统”菜单的“通讯设置”中重新选择串口。"));
+        QCOMPARE(QString::fromStdString(message.caption), QStringLiteral("TavmeterV1.2"));
+        QCOMPARE(message.icon, TMsgIcon::Error);
+        QVERIFY(dialog.StatesKnown());
+        QVERIFY(LampsShow(dialog, {2}));
+        QVERIFY(dialog.BtnRefresh->isEnabled());
+        QVERIFY(!dialog.TimerFH->isActive());  // no change of operation to send over a dead line
+
+        // The run's poll finds the line down too, and asking again only finds the port closed.
+        QTRY_COMPARE_WITH_TIMEOUT(int(dialog.Running()), 0, 10000);
+        dialog.BtnRefresh->click();
+        QCOMPARE(recorder->Messages().size(), std::size_t{2});
+        QCOMPARE(recorder->Messages()[1].text, std::string("检测断口状态失败！"));
+        QVERIFY(LampsShow(dialog, {2}));
     }
 
     void hangUpDuringARunEndsItQuietly()
