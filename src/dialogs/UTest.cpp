@@ -17,6 +17,7 @@
 
 #include "ALed.h"
 #include "BreakStates.h"
+#include "LinkLostMessage.h"
 #include "ReplyWait.h"
 #include "core/GbkText.h"
 #include "core/UDataCenter.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int kBreakStateSteps = 12000;
 
 const char* const kUnknownHint = "断口状态未知：没有收到仪器完整的断口状态。请按“刷新”重新检测。";
+
+const char* const kKeptOnLinkLost = "断口指示灯保持联机中断前的状态，试验设置没有改变。";
 
 void PlainSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -187,6 +190,7 @@ QWidget* TFrmTest::CreateBreakGroup()
 QWidget* TFrmTest::CreateSettingsGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("当前主要设置参数"), this);
+    FSettingsGroup = group;
     auto* grid = new QGridLayout(group);
     Label1 = NamedLabel("Label1", "试验类型：", group);
     lblActMode = NamedLabel("lblActMode", "测量时间：", group);
@@ -235,8 +239,9 @@ QWidget* TFrmTest::CreateSettingsGroup()
 
 bool TFrmTest::eventFilter(QObject* watched, QEvent* event)
 {
+    // A greyed edit still shows its double click to this filter; it opens nothing.
     if (event->type() == QEvent::MouseButtonDblClick)
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->isEnabled()) {
             EditDblClick(edit);
             return true;
         }
@@ -323,7 +328,8 @@ void TFrmTest::ShowSettings()
         EdtCloseOpenCtrl->show();
         // Breaks that contradict the operation suggest the other one; an unknown state suggests nothing.
         const bool contradicts = (FAnyClosed == 1 && p.iOperateMode == 0) || (FAnyClosed == 0 && p.iOperateMode == 1);
-        if (FStatesKnown && contradicts && !FClosing) TimerFH->start();
+        // A changed operation could not be sent over a line that is down.
+        if (FStatesKnown && contradicts && !FClosing && !LineDown()) TimerFH->start();
     } else if (p.iTestMode == 2) {
         lblCloseOpenCtrl->hide();
         EdtCloseOpenCtrl->hide();
@@ -344,6 +350,12 @@ void TFrmTest::ShowSettings()
 
 void TFrmTest::QueryBreakStates()
 {
+    const TByteBuffer lastStates = gChanState;
+    const bool linked = !LineDown();
+    // A dialog that closes meanwhile, a line that went down, or a run's stop that took the line for
+    // its own notice ends the wait: the reply can no longer come.
+    const auto over = [this] { return LineDown() || FClosing || gRxState != rsBreakState; };
+    ShowRefreshing(true);
     try {
         const TByteBuffer query = CommandFrame(cmdGetBreakState);
         if (!SendCommand(query.data(), query.size())) ShowError("检测断口状态失败！");
@@ -351,13 +363,34 @@ void TFrmTest::QueryBreakStates()
         gChanState.clear();
         gRxState = rsBreakState;
         gWaitReply = 1;
-        // A dialog that closes meanwhile, or a line that went down, ends the wait.
-        const auto over = [this] { return LineDown() || FClosing; };
         for (int step = 0; step < kBreakStateSteps && gWaitReply == 1 && !over(); ++step) WaitReplyStep(over);
     } catch (const std::exception&) {
         // The lamps show what came.
     }
+    const bool replied = gRxState == rsBreakState && gWaitReply == 0;
+    if (!replied && over()) gChanState = lastStates;  // nothing new was learnt: the lamps stay as they were
+    // The query took the line from a run still going: its notices are taken again, and the last one
+    // taken stays for the poll.
+    if (FRunning == 1 && gRxState == rsBreakState) ArmReceiveState(RunProgressState());
+    ShowRefreshing(false);
     ShowSettings();
+    if (linked && LineDown() && !FClosing) ShowLinkLost(kKeptOnLinkLost);
+}
+
+// One conversation at a time: while the break states are asked, neither the source, the set-up nor a
+// second query can start, and the test button may only stop a run.
+void TFrmTest::ShowRefreshing(bool refreshing)
+{
+    FRefreshing = refreshing;
+    BtnRefresh->setEnabled(!refreshing);
+    FSettingsGroup->setEnabled(!refreshing);
+    if (refreshing) {
+        TimerFH->stop();  // the operation question waits for the fresh states
+        FTestWasEnabled = BtnTest->isEnabled();
+        ShowRunState();
+    } else {
+        BtnTest->setEnabled(FTestWasEnabled);
+    }
 }
 
 void TFrmTest::BtnStartClick()
@@ -431,7 +464,7 @@ void TFrmTest::BtnTestClick()
         ShowError(kind == 1 ? "发送低电压动作终止命令失败！" : "发送机械操控终止命令失败！");
         return;
     }
-    ArmProgress(kind == 1 ? rsLowVoltProgress : rsLifeProgress);
+    ArmProgress(RunProgressState());
     ToggleRunning();
     Timer1->start();
 }
@@ -532,7 +565,14 @@ void TFrmTest::SendParamFrame()
 void TFrmTest::ToggleRunning()
 {
     FRunning = static_cast<std::uint8_t>(1 - FRunning);
+    ShowRunState();
+}
+
+void TFrmTest::ShowRunState()
+{
     BtnTest->setText(FRunning == 1 ? QStringLiteral("终止") : QStringLiteral("测试"));
+    // While the break states are asked the button may only stop a run, never start anything.
+    if (FRefreshing && FRunning == 0) BtnTest->setEnabled(false);
 }
 
 void TFrmTest::ToggleSource()
@@ -544,7 +584,7 @@ void TFrmTest::ToggleSource()
 void TFrmTest::ResetTestButton()
 {
     FRunning = 0;
-    BtnTest->setText(QStringLiteral("测试"));
+    ShowRunState();
 }
 
 void TFrmTest::ResetSourceButton()
@@ -569,6 +609,11 @@ void TFrmTest::ArmProgress(std::uint8_t state)
     gProgressValue = 0;
     gRxState = state;
     gWaitReply = 1;
+}
+
+std::uint8_t TFrmTest::RunProgressState() const
+{
+    return gTestParam.iTestMode == 1 ? rsLowVoltProgress : rsLifeProgress;
 }
 
 bool TFrmTest::SendCommand(const std::uint8_t* bytes, std::size_t length)

@@ -28,7 +28,9 @@ public:
     void ShowSettings();
     // Lamps from gChanState and the break enables.
     void ShowBreakStates();
-    // Asks the instrument for the break states (BtnRefresh), then ShowSettings.
+    // Asks the instrument for the break states (BtnRefresh), then ShowSettings. While it waits, only
+    // the stop of a run and closing the dialog stay at hand; a wait ended by either of them, or by a
+    // line that went down, keeps the lamps as they were.
     void QueryBreakStates();
 
     // Handlers, callable directly.
@@ -80,11 +82,14 @@ private:
     QWidget* CreateSettingsGroup();
     void SendParamFrame();
     void ToggleRunning();
+    void ShowRunState();
     void ToggleSource();
     void ResetTestButton();
     void ResetSourceButton();
     void ShowOperation();
     void ArmProgress(std::uint8_t state);
+    std::uint8_t RunProgressState() const;
+    void ShowRefreshing(bool refreshing);
     bool SendCommand(const std::uint8_t* bytes, std::size_t length);
     bool LineDown() const;
 
@@ -94,5 +99,8 @@ private:
     std::uint8_t FAnyClosed = 0;
     bool FStatesKnown = false;
     bool FClosing = false;  // a break-state wait still running then ends
+    bool FRefreshing = false;
+    bool FTestWasEnabled = true;  // BtnTest before a refresh held it
+    QWidget* FSettingsGroup = nullptr;
     int FCountdown = 0;
 };

@@ -1,13 +1,15 @@
 // The test-control dialog: the settings of each test kind, the lamps of the break states (closed,
 // open, not in use, unknown), the operation question, the source button with its countdown, the test
 // button of each kind with the progress of the instrument's runs, the double clicks that open the
-// set-up dialog, and the stop sent when the dialog closes during a run.
+// set-up dialog, the stop sent when the dialog closes during a run, one conversation at a time while
+// the break states are asked, and the word to the operator when the line goes down meanwhile.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "DialogDriver.h"
@@ -21,6 +23,7 @@
 #include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
 #include "platform/Messages.h"
+#include "ui/UStatusPanel.h"
 
 namespace {
 
@@ -72,6 +75,31 @@ TByteBuffer BreakStateReply(std::initializer_list<int> closed)
     TByteBuffer reply = {0x71, 0x02, static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8)};
     reply.push_back(static_cast<std::uint8_t>(reply[0] + reply[1] + reply[2] + reply[3]));
     return reply;
+}
+
+// Every lamp shows closed for these breaks (1..12) and open for the others, all breaks in use.
+bool LampsShow(TFrmTest& dialog, std::initializer_list<int> closed)
+{
+    for (int k = 1; k <= 12; ++k) {
+        const bool isClosed = std::find(closed.begin(), closed.end(), k) != closed.end();
+        const QColor expected = isClosed ? QColor(0xFF, 0x00, 0x00) : QColor(0xC0, 0xC0, 0xC0);
+        if (LampCentre(dialog.LedList[static_cast<std::size_t>(k - 1)]) != expected) {
+            qWarning("lamp %d does not show %s", k, isClosed ? "closed" : "open");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the set-up once more and waits until the instrument has taken it: every frame written
+// before it is then among the frames taken, the set-up last.
+bool AllFramesTaken(TInstrumentRig& rig)
+{
+    TParamFrame frame;
+    BuildParamFrame(frame);
+    if (!rig.Frm().Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size()))) return false;
+    const TByteBuffer marker(frame.begin(), frame.end());
+    return QTest::qWaitFor([&] { return rig.LastFrameTaken() == marker; }, 10000);
 }
 
 }  // namespace
@@ -501,6 +529,214 @@ private slots:
         QVERIFY(dialog.StatesKnown());
         QCOMPARE(gChanState, BreakStateReply({}));  // the stand-in's breaker is open
         QCOMPARE(LampCentre(dialog.LedList[0]), QColor(0xC0, 0xC0, 0xC0));
+    }
+
+    void stopDuringARefreshGoesOutAtOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("stop");
+        QTest::newRow("low-voltage run") << 1 << QByteArray::fromHex("610061");
+        QTest::newRow("mechanical-life run") << 2 << QByteArray::fromHex("520052");
+    }
+    void stopDuringARefreshGoesOutAtOnce()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, stop);
+        // The break-state reply stops after its first two bytes and is never let go on.
+        TSessionOptions options = Runs();
+        options.holds = {{0x71, 2}};
+        TInstrumentRig rig(options, [&](TTestParam& p) {
+            p.iTestMode = static_cast<std::uint8_t>(kind);
+            p.iM1AutoMode = 1;
+            p.iTimeDisplay.fill(1);
+        });
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        gChanState = BreakStateReply({1, 5});
+        dialog.ShowSettings();
+        dialog.BtnTest->click();
+        QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
+
+        TFastClock clock;
+        TDialogDriver driver;
+        int turns = 0;
+        driver.When([] { return gRxState == rsBreakState && gRxCount == 2; }, [&] { dialog.BtnTest->click(); });
+        // A wait that went on after the stop runs out its 120 s at once from here.
+        driver.When([&] { return ++turns > 2000; }, [&] { clock.Start(); });
+        dialog.BtnRefresh->click();
+
+        QTRY_COMPARE(rig.LastFrameTaken(), TByteBuffer(stop.begin(), stop.end()));
+        QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试"));
+        QCOMPARE(int(dialog.Running()), 0);
+        QVERIFY(dialog.BtnRefresh->isEnabled());
+        QVERIFY(dialog.BtnTest->isEnabled());
+        QVERIFY(dialog.StatesKnown());
+        QVERIFY(LampsShow(dialog, {1, 5}));
+        QVERIFY(recorder->Messages().empty());
+    }
+
+    void refreshDuringALifeRunThenTheRunFinishes()
+    {
+        TInstrumentRig rig(Runs(), [](TTestParam& p) {
+            p.iTestMode = 2;
+            p.iM2TestNum = 5;
+            p.iTimeDisplay.fill(1);
+        });
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        dialog.BtnTest->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.EdtM1TimeOffset->text(), QStringLiteral("1 次"), 10000);
+        dialog.BtnRefresh->click();
+        QVERIFY(dialog.StatesKnown());  // the reply came while the run went on
+        QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(int(dialog.Running()), 0, 10000);  // 'Q': finished
+        QCOMPARE(dialog.EdtM1TimeOffset->text(), QStringLiteral("5 次"));
+        QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试"));
+        QVERIFY(!dialog.Timer1->isActive());
+        dialog.reject();
+        QVERIFY(AllFramesTaken(rig));
+        const std::vector<TByteBuffer> frames = rig.FramesTaken();
+        QCOMPARE(frames[frames.size() - 2], (TByteBuffer{0x70, 0x00, 0x70}));  // and no stop after it
+    }
+
+    void nothingElseStartsDuringARefresh_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("测试, which would start the test") << "BtnTest";
+        QTest::newRow("关闭, which would switch the source off") << "BtnStart";
+        QTest::newRow("刷新 once more") << "BtnRefresh";
+        QTest::newRow("a set-up edit") << "EdtTestMode";
+    }
+    void nothingElseStartsDuringARefresh()
+    {
+        QFETCH(QString, control);
+        TSessionOptions options;
+        options.holds = {{0x71, 0}};
+        TInstrumentRig rig(options, [](TTestParam& p) {
+            p.iTestMode = 3;
+            p.iSourceMode = 1;
+            p.iOperateMode = 0;  // close
+            p.iTimeDisplay.fill(1);
+        });
+        std::vector<int> opened;
+        rig.Frm().InstallSetUpDialog([&](int page) { opened.push_back(page); });
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        SwitchSourceOn(dialog);
+        auto* target = dialog.findChild<QWidget*>(control);
+        QVERIFY(target);
+        QVERIFY(target->isEnabled());
+        gChanState = BreakStateReply({1});
+        dialog.ShowSettings();
+        QVERIFY(dialog.TimerFH->isActive());  // a closed break against the close operation
+
+        bool enabledWhileAsking = true;
+        bool questionWhileAsking = true;
+        TDialogDriver driver;
+        driver.When([] { return gRxState == rsBreakState && gWaitReply == 1; }, [&] {
+            enabledWhileAsking = target->isEnabled();
+            questionWhileAsking = dialog.TimerFH->isActive();
+            if (auto* button = qobject_cast<QPushButton*>(target)) button->click();
+            else QTest::mouseDClick(target, Qt::LeftButton);
+            rig.Instrument().Release();
+        });
+        dialog.BtnRefresh->click();
+        QVERIFY(driver.Finished());
+        QVERIFY(!enabledWhileAsking);
+        QVERIFY(!questionWhileAsking);  // it waits for the fresh states
+        QVERIFY(dialog.isVisible());
+        QVERIFY(opened.empty());
+        QVERIFY(target->isEnabled());  // back once the reply is in
+        QVERIFY(AllFramesTaken(rig));
+        const std::vector<TByteBuffer> frames = rig.FramesTaken();
+        // After the set-up: the source on, the one query, and the set-up written by AllFramesTaken.
+        QCOMPARE(frames.size(), std::size_t{4});
+        QCOMPARE(frames[1], (TByteBuffer{0x1E, 0x01, 0x01, 0x20}));
+        QCOMPARE(frames[2], (TByteBuffer{0x70, 0x00, 0x70}));
+        QVERIFY(recorder->Messages().empty());
+    }
+
+    void aRunFinishedDuringARefreshStartsNothing()
+    {
+        TSessionOptions options = Runs();
+        options.holds = {{0x71, 0}};
+        TInstrumentRig rig(options, [](TTestParam& p) {
+            p.iTestMode = 2;
+            p.iM2TestNum = 100;
+        });
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        dialog.BtnTest->click();
+        bool offered = true;
+        TDialogDriver driver;
+        driver.When([] { return gRxState == rsBreakState && gWaitReply == 1; }, [&] {
+            // The run's last notice, taken just before the query, is polled inside it.
+            gProgressCode = 'Q';
+            gProgressValue = 3;
+            dialog.Timer1Timer();
+            offered = dialog.BtnTest->isEnabled();
+            dialog.BtnTest->click();
+            rig.Instrument().Release();
+        });
+        dialog.BtnRefresh->click();
+        QVERIFY(driver.Finished());
+        QVERIFY(!offered);
+        QCOMPARE(dialog.BtnTest->text(), QStringLiteral("测试"));
+        QVERIFY(dialog.BtnTest->isEnabled());  // back once the reply is in
+        QCOMPARE(int(dialog.Running()), 0);
+        QVERIFY(AllFramesTaken(rig));
+        const std::vector<TByteBuffer> frames = rig.FramesTaken();
+        // After the set-up: the start, the one query, and the set-up written by AllFramesTaken.
+        QCOMPARE(frames.size(), std::size_t{4});
+        QCOMPARE(frames[1], (TByteBuffer{0x60, 0x00, 0x60}));
+        QCOMPARE(frames[2], (TByteBuffer{0x70, 0x00, 0x70}));
+    }
+
+    void linkLostDuringARefreshIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("during a mechanical-life run") << 2;
+        QTest::newRow("time and speed, the operation against the breaks") << 3;
+    }
+    void linkLostDuringARefreshIsSaidOnce()
+    {
+        QFETCH(int, kind);
+        TSessionOptions options = Runs();
+        options.faults = {{TFault::TKind::HangUp, 0x71, 0}};
+        TInstrumentRig rig(options, [&](TTestParam& p) {
+            p.iTestMode = static_cast<std::uint8_t>(kind);
+            p.iOperateMode = 0;  // close, with a break closed
+            p.iTimeDisplay.fill(1);
+        });
+        const auto shown = ShownDialog(rig);
+        TFrmTest& dialog = *shown;
+        gChanState = BreakStateReply({2});
+        dialog.ShowSettings();
+        if (kind == 2) dialog.BtnTest->click();
+        dialog.BtnRefresh->click();
+
+        QVERIFY(!rig.Frm().PortOpen());
+        QCOMPARE(rig.Frm().StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});
+        const TMessage& message = recorder->Messages()[0];
+        QCOMPARE(QString::fromStdString(message.text),
+                 QStringLiteral("与测试仪的联机已断开！\r\r断口指示灯保持联机中断前的状态，试验设置没有改变。\r\r"
+                                "请检查连线，再在“系统”菜单的“通讯设置”中重新选择串口。"));
+        QCOMPARE(QString::fromStdString(message.caption), QStringLiteral("TavmeterV1.2"));
+        QCOMPARE(message.icon, TMsgIcon::Error);
+        QVERIFY(dialog.StatesKnown());
+        QVERIFY(LampsShow(dialog, {2}));
+        QVERIFY(dialog.BtnRefresh->isEnabled());
+        QVERIFY(!dialog.TimerFH->isActive());  // no change of operation to send over a dead line
+
+        // The run's poll finds the line down too, and asking again only finds the port closed.
+        QTRY_COMPARE_WITH_TIMEOUT(int(dialog.Running()), 0, 10000);
+        dialog.BtnRefresh->click();
+        QCOMPARE(recorder->Messages().size(), std::size_t{2});
+        QCOMPARE(recorder->Messages()[1].text, std::string("检测断口状态失败！"));
+        QVERIFY(LampsShow(dialog, {2}));
     }
 
     void hangUpDuringARunEndsItQuietly()
