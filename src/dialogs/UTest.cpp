@@ -38,6 +38,7 @@ constexpr int kBreakStateSteps = 12000;
 const char* const kUnknownHint = "断口状态未知：没有收到仪器完整的断口状态。请按“刷新”重新检测。";
 
 const char* const kKeptOnLinkLost = "断口指示灯保持联机中断前的状态，试验设置没有改变。";
+const char* const kKeptOfRun = "框中是联机中断前收到的最后进度；测试仪上的试验是否仍在进行，无法得知。";
 
 void PlainSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -374,7 +375,7 @@ void TFrmTest::QueryBreakStates()
     if (FRunning == 1 && gRxState == rsBreakState) ArmReceiveState(RunProgressState());
     ShowRefreshing(false);
     ShowSettings();
-    if (linked && LineDown() && !FClosing) ShowLinkLost(kKeptOnLinkLost);
+    if (linked && LineDown() && !FClosing) TellLinkLost(kKeptOnLinkLost);
 }
 
 // One conversation at a time: while the break states are asked, neither the source, the set-up nor a
@@ -474,6 +475,7 @@ void TFrmTest::Timer1Timer()
     Timer1->stop();
     if (LineDown()) {  // no more notices can come, and no stop can be sent
         ResetTestButton();
+        if (!FRefreshing) TellLinkLost(kKeptOfRun);  // else the refresh says it when its wait ends
         return;
     }
     const std::uint8_t kind = gTestParam.iTestMode;
@@ -609,6 +611,14 @@ void TFrmTest::ArmProgress(std::uint8_t state)
     gProgressValue = 0;
     gRxState = state;
     gWaitReply = 1;
+}
+
+// The refresh and the run's poll may both find the line down: the operator is told once.
+void TFrmTest::TellLinkLost(const char* kept)
+{
+    if (FLinkLostTold) return;
+    FLinkLostTold = true;
+    ShowLinkLost(kept);
 }
 
 std::uint8_t TFrmTest::RunProgressState() const

@@ -90,6 +90,7 @@ private:
     void ArmProgress(std::uint8_t state);
     std::uint8_t RunProgressState() const;
     void ShowRefreshing(bool refreshing);
+    void TellLinkLost(const char* kept);
     bool SendCommand(const std::uint8_t* bytes, std::size_t length);
     bool LineDown() const;
 
@@ -101,6 +102,7 @@ private:
     bool FClosing = false;  // a break-state wait still running then ends
     bool FRefreshing = false;
     bool FTestWasEnabled = true;  // BtnTest before a refresh held it
+    bool FLinkLostTold = false;
     QWidget* FSettingsGroup = nullptr;
     int FCountdown = 0;
 };

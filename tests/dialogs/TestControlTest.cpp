@@ -739,19 +739,43 @@ private slots:
         QVERIFY(LampsShow(dialog, {2}));
     }
 
-    void hangUpDuringARunEndsItQuietly()
+    void hangUpDuringARunEndsItAndIsSaidOnce_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<char>("notice");  // the run's first progress notice, where the line goes down
+        QTest::newRow("low-voltage run") << 1 << 'c';
+        QTest::newRow("mechanical-life run") << 2 << 'P';
+    }
+    void hangUpDuringARunEndsItAndIsSaidOnce()
+    {
+        QFETCH(int, kind);
+        QFETCH(char, notice);
         TSessionOptions options = Runs();
-        options.faults = {{TFault::TKind::HangUp, 'P', 0}};
-        TInstrumentRig rig(options, [](TTestParam& p) { p.iTestMode = 2; });
+        options.faults = {{TFault::TKind::HangUp, static_cast<std::uint8_t>(notice), 0}};
+        TInstrumentRig rig(options, [&](TTestParam& p) {
+            p.iTestMode = static_cast<std::uint8_t>(kind);
+            if (kind == 1) {  // an automatic low-voltage run on the instrument's source
+                p.iM1AutoMode = 1;
+                p.iSourceMode = 1;
+            }
+        });
         const auto shown = ShownDialog(rig);
         TFrmTest& dialog = *shown;
+        if (kind == 1) SwitchSourceOn(dialog);
         dialog.BtnTest->click();
+        QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
         QTRY_VERIFY_WITH_TIMEOUT(!rig.Frm().PortOpen(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(int(dialog.Running()), 0, 10000);
         QVERIFY(!dialog.Timer1->isActive());
-        dialog.reject();  // nothing is written to the dead line
-        QVERIFY(recorder->Messages().empty());
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});
+        const TMessage& message = recorder->Messages()[0];
+        QCOMPARE(QString::fromStdString(message.text),
+                 QStringLiteral("与测试仪的联机已断开！\r\r框中是联机中断前收到的最后进度；测试仪上的试验是否仍在进行，无法得知。\r\r"
+                                "请检查连线，再在“系统”菜单的“通讯设置”中重新选择串口。"));
+        QCOMPARE(message.icon, TMsgIcon::Error);
+        QCOMPARE(rig.Frm().StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+        dialog.reject();  // nothing is written to the dead line, and nothing more is said
+        QCOMPARE(recorder->Messages().size(), std::size_t{1});
     }
 
     void doubleClickOpensTheSetUpPage_data()
