@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "HandBuiltZip.h"
 #include "LibreOffice.h"
 #include "PdfTools.h"
 #include "OfficeReaders.h"
@@ -499,6 +500,59 @@ private slots:
         QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.docx")});
         QVERIFY(!ProgressWindowLeft());
         QVERIFY(QFile::exists(window.folder.Path() + QStringLiteral("t.bmp")));
+    }
+
+    // Templates built to exhaust memory or to carry names out of the package, written with libzip
+    // itself: refused as a template that does not fit, before any report is written.
+    void hostileTemplatesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("parts inflating past 64 MiB together") << "inflating";
+        QTest::newRow("a part larger than its header says") << "understated";
+        QTest::newRow("name leading up") << "../../x";
+        QTest::newRow("name leading up inside") << "word/../../x";
+        QTest::newRow("absolute name") << "/tmp/x";
+        QTest::newRow("backslash") << "word\\x.xml";
+        QTest::newRow("drive letter") << "C:/x";
+    }
+    void hostileTemplatesAreRefused()
+    {
+        QFETCH(QString, kind);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const std::string original = ReadFileBytes(window.TemplatePath());
+        // 40 MiB of zeros shrink to some 40 kB; each part alone stays within 64 MiB.
+        const std::string zeros(std::size_t{40} << 20, '\0');
+        std::string bytes;
+        if (kind == QLatin1String("inflating")) {
+            bytes = AddToZip(original, {{"word/media/a.bin", zeros}, {"word/media/b.bin", zeros}});
+        } else if (kind == QLatin1String("understated")) {
+            bytes = AddToZip(original, {{"word/media/a.bin", std::string_view(zeros).substr(0, 1 << 20)}});
+            QVERIFY(UnderstateSize(bytes, "word/media/a.bin", 100));
+        } else {
+            bytes = AddToZip(original, {{kind.toStdString(), "x"}});
+        }
+        QVERIFY(!bytes.empty());
+        {
+            QFile file(window.TemplatePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        }
+        QVERIFY(QDir().mkpath(window.reports));
+        const QString path = window.reports + QStringLiteral("/earlier.docx");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier report");
+        }
+        window.Export(window.form->ActExportWord, path);
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"模板格式不匹配！"});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
+        QVERIFY(window.opened.isEmpty());
+        QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.docx")});
+        QVERIFY(!ProgressWindowLeft());
     }
 
     void aFolderThatTakesNoFileKeepsTheEarlierReport_data()
