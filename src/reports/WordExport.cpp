@@ -47,7 +47,8 @@ private:
         wDoc->AddPicture(picture, "bmp", kPictureWidth, kPictureHeight);
         const std::string document = wDoc->Save();
         if (document.empty()) return TOutcome::TemplateMismatch;
-        return WriteFileAtomically(fileName.toStdString(), document) ? TOutcome::Done : TOutcome::FileFailed;
+        int error = 0;
+        return WriteReportFile(fileName, document, error) ? TOutcome::Done : TOutcome::FileFailed;
     }
 
     TFrmMain& FForm;

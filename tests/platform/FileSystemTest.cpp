@@ -205,6 +205,57 @@ TEST_F(AtomicFileTest, OnlyStaleTemporariesOfThisProgramAreRemoved)
     EXPECT_EQ(EntryCount(), kept.size() + 3);
 }
 
+// A work folder carries its process in its name; the sweep takes one whose process is gone with the
+// files in it, and nothing else: not one of a running process, not an entry of another shape or
+// kind, not what a folder or a link inside or in its place holds.
+TEST_F(AtomicFileTest, StaleWorkFoldersGoWithTheirFilesAndNothingElse)
+{
+    const std::string mine = MakeWorkFolder(folder_.string(), "workbook");
+    ASSERT_FALSE(mine.empty());
+    const std::string name = std::filesystem::path(mine).filename().string();
+    const std::string prefix = ".workbook.tav-" + std::to_string(::getpid()) + "-";
+    ASSERT_EQ(name.size(), prefix.size() + 6 + 5) << name;
+    EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(name.substr(name.size() - 5), ".work");
+    std::ofstream(mine + "/workbook.xlsx") << "x";
+
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string stale = Path(".workbook.tav-" + dead + "-Ab12Cd.work");
+    std::filesystem::create_directory(stale);
+    std::ofstream(stale + "/workbook.xlsx") << "x";
+    std::ofstream(stale + "/tmp.AbCdEfGhIjK") << "x";
+    const std::string holdsAFolder = Path(".x.tav-" + dead + "-Ab12Cd.work");
+    std::filesystem::create_directories(holdsAFolder + "/inner");
+    std::ofstream(holdsAFolder + "/inner/kept") << "x";
+    std::ofstream(holdsAFolder + "/loose") << "x";
+    std::filesystem::create_directory(Path("elsewhere"));
+    std::ofstream(Path("elsewhere/kept")) << "x";
+    std::filesystem::create_directory_symlink(Path("elsewhere"), Path(".link.tav-" + dead + "-Ab12Cd.work"));
+    std::ofstream(Path(".file.tav-" + dead + "-Ab12Cd.work")) << "x";  // a file, not a folder
+    std::filesystem::create_directory(Path(".short.tav-" + dead + "-Ab12C.work"));
+    std::ofstream(Path(".short.tav-" + dead + "-Ab12C.work/kept")) << "x";
+
+    RemoveStaleTemporaries(folder_.string());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(mine + "/workbook.xlsx"));
+    EXPECT_TRUE(std::filesystem::exists(holdsAFolder + "/inner/kept"));
+    EXPECT_FALSE(std::filesystem::exists(holdsAFolder + "/loose"));
+    EXPECT_TRUE(std::filesystem::exists(Path("elsewhere/kept")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path(".link.tav-" + dead + "-Ab12Cd.work")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path(".file.tav-" + dead + "-Ab12Cd.work")));
+    EXPECT_TRUE(std::filesystem::exists(Path(".short.tav-" + dead + "-Ab12C.work/kept")));
+    EXPECT_EQ(EntryCount(), 6u);
+
+    errno = ENOSPC;
+    RemoveWorkFolder(mine);
+    EXPECT_EQ(errno, ENOSPC);  // a failure being reported keeps its reason through the cleanup
+    EXPECT_FALSE(std::filesystem::exists(mine));
+}
+
 TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)
 {
     std::string content = "unchanged";

@@ -596,15 +596,15 @@ private slots:
     {
         TOfficeWindow window;
         ShowTest(window, 0, 0);
-        QTemporaryDir gone;
-        const QString missing = gone.path() + QStringLiteral("/gone");
-        const QByteArray previous = qgetenv("TMPDIR");
-        qputenv("TMPDIR", missing.toUtf8());
-        window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
-        if (previous.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previous);
+        // The workbook's working files go under the program's folder, which takes none.
+        QVERIFY(QDir().mkpath(window.reports));
+        const QByteArray program = QFile::encodeName(window.folder.Path());
+        QVERIFY(chmod(program.constData(), 0555) == 0);
+        {
+            TPermissionsApply permissions;
+            window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
+        }
+        QVERIFY(chmod(program.constData(), 0700) == 0);
         QCOMPARE(window.MessageTexts(), std::vector<std::string>{"启动Excel失败！"});
         QVERIFY(window.opened.isEmpty());
         QVERIFY(FolderEntries(window.reports).isEmpty());
