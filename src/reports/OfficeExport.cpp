@@ -95,4 +95,4 @@ bool WriteReportFile(const QString& fileName, const std::string& bytes, int& err
     return written;
 }
 
-void WarnExport(const char* text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }
+void WarnExport(const std::string& text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }

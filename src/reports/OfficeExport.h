@@ -42,4 +42,4 @@ void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport export
 bool WriteReportFile(const QString& fileName, const std::string& bytes, int& error);
 
 // A warning of the exports, captioned as every message of the program.
-void WarnExport(const char* text);
+void WarnExport(const std::string& text);

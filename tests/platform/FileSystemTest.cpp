@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
@@ -203,6 +204,49 @@ TEST_F(AtomicFileTest, OnlyStaleTemporariesOfThisProgramAreRemoved)
     EXPECT_TRUE(std::filesystem::is_directory(Path(".folder.tav-" + dead + "-Ab12Cd")));
     EXPECT_TRUE(std::filesystem::is_symlink(Path(".link.tav-" + dead + "-Ab12Cd")));
     EXPECT_EQ(EntryCount(), kept.size() + 3);
+}
+
+// A write that fails tells why through errno: the reason of its first failure, kept through the
+// cleanup after it. The earlier file stays and no temporary is left.
+TEST_F(AtomicFileTest, AFailedWriteKeepsTheReasonOfItsFirstFailure)
+{
+    ASSERT_TRUE(WriteFileAtomically(Path("earlier"), "old"));
+    std::ofstream(Path("plain")) << "a file";
+    std::filesystem::create_directory(Path("folder"));
+    struct TCase {
+        const char* what;
+        std::string path;
+        int error;
+    };
+    const TCase cases[] = {
+        {"a file where a folder should be", Path("plain/x"), ENOTDIR},
+        {"no such folder", Path("missing/x"), ENOENT},
+        {"a name over 255 bytes", Path(std::string(256, 'n')), ENAMETOOLONG},
+        {"a folder of that name", Path("folder"), EISDIR},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        errno = 0;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "new"));
+        EXPECT_EQ(errno, c.error);
+    }
+
+    // Past the size a process may write, the write itself fails once the temporary is made.
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small = {1000, limit.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    errno = 0;
+    const bool written = WriteFileAtomically(Path("earlier"), std::string(5000, 'x'));
+    const int error = errno;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG);
+
+    EXPECT_EQ(Read(Path("earlier")), "old");
+    EXPECT_EQ(EntryCount(), 3u);
 }
 
 // A work folder carries its process in its name; the sweep takes one whose process is gone with the

@@ -584,11 +584,60 @@ private slots:
             TPermissionsApply permissions;
             window.Export(format == QLatin1String("docx") ? window.form->ActExportWord : window.form->ActExportExcel, path);
         }
-        QCOMPARE(window.MessageTexts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(window.MessageTexts(),
+                 std::vector<std::string>{message.toStdString() + "\r\r文件：" + path.toStdString() + "\r原因：没有写入权限"});
         QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QCOMPARE(window.opened, folderOpened ? QStringList{folder + QLatin1Char('/')} : QStringList());
         QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
         QCOMPARE(FolderEntries(folder), QStringList{QStringLiteral("earlier.") + format});
+        QVERIFY(!ProgressWindowLeft());
+    }
+
+    // A report that cannot be written names the file and the reason beneath the export's message;
+    // an earlier report of that name stays as it was and nothing else is left.
+    void aReportThatCannotBeWrittenNamesTheFileAndTheReason_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        for (const char* format : {"docx", "xlsx"}) {
+            QTest::addRow("%s, read-only earlier report", format) << format << "read-only" << QStringLiteral("没有写入权限");
+            QTest::addRow("%s, name over 255 bytes", format) << format << "long name" << QStringLiteral("文件名太长");
+            QTest::addRow("%s, a file where a folder should be", format)
+                << format << "file as folder" << QStringLiteral("路径中有一项不是文件夹");
+        }
+    }
+    void aReportThatCannotBeWrittenNamesTheFileAndTheReason()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        QVERIFY(QDir().mkpath(window.reports));
+        const QString earlier = window.reports + QStringLiteral("/earlier.") + format;
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the earlier report");
+        }
+        QString path = earlier;
+        if (blocker == QLatin1String("read-only")) QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner));
+        if (blocker == QLatin1String("long name"))
+            path = window.reports + QLatin1Char('/') + QString(251, QLatin1Char('n')) + QLatin1Char('.') + format;
+        if (blocker == QLatin1String("file as folder")) path = earlier + QStringLiteral("/x.") + format;
+        const bool word = format == QLatin1String("docx");
+        window.Export(word ? window.form->ActExportWord : window.form->ActExportExcel, path);
+        const std::string message = word ? "系统操作发生意外！" : "转换成Excel格式失败！";
+        QCOMPARE(window.MessageTexts(),
+                 std::vector<std::string>{message + "\r\r文件：" + path.toStdString() + "\r原因：" + reason.toStdString()});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
+        // Word opens nothing after a failure; Excel opens the folder part of the name all the same.
+        QCOMPARE(window.opened, word ? QStringList() : QStringList{QFileInfo(path).absolutePath() + QLatin1Char('/')});
+        QCOMPARE(ReadBytes(earlier), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.") + format});
+        QCOMPARE(FolderEntries(window.folder.Path()).filter(QStringLiteral(".work")), QStringList());
         QVERIFY(!ProgressWindowLeft());
     }
 
