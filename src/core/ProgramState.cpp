@@ -6,6 +6,7 @@
 #include "Password.h"
 #include "ProgramFolder.h"
 #include "RecentFiles.h"
+#include "ReportTemplate.h"
 #include "Settings.h"
 #include "SwitchFile.h"
 #include "TestFile.h"
@@ -26,7 +27,8 @@ std::string FolderOf(const std::string& file) { return file.substr(0, file.rfind
 void RemoveStaleTemporariesAtStart()
 {
     const std::string folder = ProgramFolder();
-    for (const std::string& sub : {std::string(), std::string("Data"), std::string(kSwitchFolder), std::string(kTestFolder)})
+    for (const std::string& sub : {std::string(), std::string("Data"), std::string(kSwitchFolder), std::string(kTestFolder),
+                                   std::string(kReportFolder)})
         RemoveStaleTemporaries(folder + sub);
     const std::string keyFile = RegistryKeyFile(kPasswordKey);
     if (!keyFile.empty()) RemoveStaleTemporaries(FolderOf(keyFile));

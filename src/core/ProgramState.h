@@ -2,8 +2,9 @@
 // What the program keeps between runs, at its start and at its end: the settings file, the recent
 // files, the lock password, and what interrupted saves of them may have left behind.
 
-// Removes the temporaries of saves that were cut off (power cut, kill) from the program's folder, its
-// own subfolders and the folder of the stored password. Nothing else is touched.
+// Removes the temporaries and work folders of saves and exports that were cut off (power cut, kill)
+// from the program's folder, its own subfolders and the folder of the stored password. Nothing else
+// is touched.
 void RemoveStaleTemporariesAtStart();
 
 // gPassword from the registry value, decoded; "6093" when the value is missing or empty.

@@ -14,6 +14,7 @@
 #include "ProgramFolder.h"
 #include "StringHelpers.h"
 #include "UDataCenter.h"
+#include "WriteFailure.h"
 
 namespace {
 
@@ -147,8 +148,17 @@ bool SaveSwitchType(const TSwitchType& switchType)
 {
     const std::string folder = SwitchTypeFolder();
     const std::string name = GbkToUtf8(switchType.strSpeedFile);
-    const bool saved = IsSwitchTypeName(name) && (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) &&
-                       WriteSwitchFile(SwitchTypeFile(folder, name), switchType);
-    if (!saved) ShowMessage("保存开关型号信息失败！", kMsgCaption, TMsgIcon::Information);
-    return saved;
+    std::string file = folder + name + kSwitchExt;
+    int error = 0;
+    if (!IsSwitchTypeName(name)) {
+        error = EINVAL;
+    } else if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = errno;
+    } else {
+        file = SwitchTypeFile(folder, name);
+        if (!WriteSwitchFile(file, switchType)) error = errno;
+    }
+    if (error == 0) return true;
+    ShowMessage(WriteFailureText("保存开关型号信息失败！", file, error), kMsgCaption, TMsgIcon::Information);
+    return false;
 }

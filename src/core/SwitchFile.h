@@ -18,7 +18,8 @@ inline constexpr const char* kSwitchFolder = "开关型号";
 // folder gives an empty list.
 std::vector<std::string> ListSwitchTypes(const std::string& dir);
 
-// Writes the 19-byte file. True when all of it was written; on false the earlier file is as it was.
+// Writes the 19-byte file. True when all of it was written; on false the earlier file is as it was
+// and errno holds the cause.
 bool WriteSwitchFile(const std::string& fileName, const TSwitchType& switchType);
 
 // Reads the numeric fields of a 19-byte file into SwitchType (its name is the caller's to set). True
@@ -26,8 +27,8 @@ bool WriteSwitchFile(const std::string& fileName, const TSwitchType& switchType)
 bool ReadSwitchFile(const std::string& fileName, TSwitchType& switchType);
 
 // Stores the type as "<strSpeedFile>.switch" in the switch-type folder, creating the folder when
-// missing, and reports a failure itself with "保存开关型号信息失败！". A name that cannot be a file
-// name (see IsSwitchTypeName) fails the same way.
+// missing, and reports a failure itself with "保存开关型号信息失败！", the file and the reason. A name
+// that cannot be a file name (see IsSwitchTypeName) fails the same way.
 bool SaveSwitchType(const TSwitchType& switchType);
 
 // Whether Name (UTF-8) can name a type file inside the switch-type folder: not empty, not "." or "..",

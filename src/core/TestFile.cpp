@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -94,12 +95,15 @@ bool FailMemory()
 
 }  // namespace
 
-bool SaveTestFile(const std::string& fileName)
+bool SaveTestFile(const std::string& fileName, int* error)
 {
     const auto buffers = StoredBuffers();
     std::size_t total = kTestFileHeadBytes;
     for (const TByteBuffer* buffer : buffers) {
-        if (buffer->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
+        if (buffer->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            if (error != nullptr) *error = EFBIG;  // its length would not fit the file's field
+            return false;
+        }
         total += 4 + buffer->size();
     }
     std::string content;
@@ -109,7 +113,9 @@ bool SaveTestFile(const std::string& fileName)
         AppendInt32(content, static_cast<std::int32_t>(buffer->size()));
         content.append(reinterpret_cast<const char*>(buffer->data()), buffer->size());
     }
-    return WriteFileAtomically(fileName, content);
+    if (WriteFileAtomically(fileName, content)) return true;
+    if (error != nullptr) *error = errno;
+    return false;
 }
 
 bool LoadTestFile(const std::string& fileName)

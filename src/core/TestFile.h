@@ -11,8 +11,8 @@ inline constexpr const char* kTestFileExt = ".ruv";
 inline constexpr const char* kTestFolder = "测试记录";
 
 // Writes the test in memory to FileName (UTF-8). True when the whole file was written; on false the
-// earlier file of that name, if any, is as it was.
-bool SaveTestFile(const std::string& fileName);
+// earlier file of that name, if any, is as it was, and Error (when given) holds the errno of the cause.
+bool SaveTestFile(const std::string& fileName, int* error = nullptr);
 
 // Reads FileName into gTestParam and the fifteen buffers. True when the whole file was read; on false
 // nothing in memory has changed. A missing file says nothing; an unreadable one shows

@@ -21,6 +21,7 @@
 #include "core/SwitchFile.h"
 #include "core/TestFile.h"
 #include "core/UDataCenter.h"
+#include "core/WriteFailure.h"
 #include "link/Frames.h"
 #include "link/InstrumentRecord.h"
 #include "link/ReceiveStateMachine.h"
@@ -246,12 +247,13 @@ void TFrmGetRecordData::ReadRecord()
     QDir().mkpath(QString::fromStdString(folder));
     const std::string fileName = RecordFileName(
         folder, GbkToUtf8(name), gRecordNo, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
-    const bool saved = SaveTestFile(folder + "/" + fileName);
+    int error = 0;
+    const bool saved = SaveTestFile(folder + "/" + fileName, &error);
     CloseProcess();
     if (saved)
         ShowMessage("测试记录已保存为“" + fileName + "”！", kMsgCaption, TMsgIcon::Information);
     else
-        ShowMessage("保存数据文件失败！", kMsgCaption, TMsgIcon::Information);
+        ShowMessage(WriteFailureText("保存数据文件失败！", folder + "/" + fileName, error), kMsgCaption, TMsgIcon::Information);
     if (!errors.empty()) ShowMessage(errors + "出错！", kMsgCaption, TMsgIcon::Error);
 }
 

@@ -27,6 +27,7 @@ const bool kUnnamedTemporaries = access("/proc/self/fd", F_OK) == 0;
 
 constexpr const char* kTempMark = ".tav-";  // "." + base + kTempMark + pid + "-" + six characters
 constexpr std::size_t kRandomChars = 6;
+constexpr std::string_view kWorkSuffix = ".work";  // a work folder: a temporary's name and this
 
 std::string FolderOf(const std::string& path)
 {
@@ -57,10 +58,11 @@ std::string ResolveLinks(std::string path)
     return path;
 }
 
-// The target's name as its temporary's name carries it: cut so that the whole still fits a folder entry.
+// The target's name as its temporary's name carries it: cut so that the whole still fits a folder
+// entry, a work folder's suffix included.
 std::string TempBase(const std::string& base)
 {
-    constexpr std::size_t kAdded = 1 + 5 + 10 + 1 + kRandomChars;  // ".", ".tav-", pid, "-", random
+    constexpr std::size_t kAdded = 1 + 5 + 10 + 1 + kRandomChars + kWorkSuffix.size();  // ".", ".tav-", pid, "-", random
     return base.substr(0, NAME_MAX - kAdded);
 }
 
@@ -202,6 +204,25 @@ bool IsStaleTemporary(const std::string& name, const std::string& base)
     return pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Removes the regular files in the work folder Name of Parent, then the folder when that left it
+// empty. Anything else in it (a folder, a link) keeps it there.
+void RemoveWorkFolderAt(int parentFd, const std::string& name)
+{
+    const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        struct stat st {};
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(dir);
+    unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+}
+
 void RemoveStaleTemporaries(const std::string& folder, const std::string& base)
 {
     DIR* dir = opendir(folder.c_str());
@@ -209,10 +230,12 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base)
     const int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!IsStaleTemporary(name, base)) continue;
+        const bool workFolder = name.ends_with(kWorkSuffix);
+        if (!IsStaleTemporary(workFolder ? name.substr(0, name.size() - kWorkSuffix.size()) : name, base)) continue;
         struct stat st {};
-        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(dirFd, name.c_str(), 0);
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!workFolder && S_ISREG(st.st_mode)) unlinkat(dirFd, name.c_str(), 0);
+        if (workFolder && S_ISDIR(st.st_mode)) RemoveWorkFolderAt(dirFd, name);
     }
     closedir(dir);
 }
@@ -243,6 +266,30 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
 }
 
 void RemoveStaleTemporaries(const std::string& folder) { RemoveStaleTemporaries(folder, ""); }
+
+std::string MakeWorkFolder(const std::string& parent, const std::string& base)
+{
+    const std::string prefix = (parent.empty() || parent.back() == '/' ? parent : parent + "/") + "." +
+                               TempBase(base) + kTempMark + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string folder = prefix + RandomChars() + std::string(kWorkSuffix);
+        if (mkdir(folder.c_str(), 0700) == 0) return folder;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
+void RemoveWorkFolder(const std::string& folder)
+{
+    if (folder.empty()) return;
+    const int savedErrno = errno;
+    const int parent = open(FolderOf(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0) {
+        RemoveWorkFolderAt(parent, BaseOf(folder));
+        close(parent);
+    }
+    errno = savedErrno;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& content)
 {

@@ -7,7 +7,8 @@
 // The temporary has no name until it is complete where the file system allows it, so a process killed
 // in the middle of a save leaves nothing behind. Elsewhere it is a hidden file named after the target
 // and the saving process (".Ruv.ini.tav-1234-Ab12Cd"): the next save of that target, or a sweep of
-// the folder, removes those whose process is gone. Nothing else is ever removed.
+// the folder, removes those whose process is gone. Nothing else is ever removed: no entry of another
+// name, of a process still running, nor anything but regular files and the work folders below.
 
 #include <string>
 #include <string_view>
@@ -16,8 +17,17 @@
 // the target is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
-// Removes from Folder the temporaries of saves whose process has ended.
+// Removes from Folder the temporaries of saves, and the work folders, whose process has ended.
 void RemoveStaleTemporaries(const std::string& folder);
+
+// A new folder under Parent for a writer whose library works on files by name (its output, its own
+// temporaries), named as a temporary of Base with ".work" added (".workbook.tav-1234-Ab12Cd.work"):
+// should the process be killed, the sweep of Parent removes it with the files in it. Empty (errno
+// set) when it cannot be made.
+std::string MakeWorkFolder(const std::string& parent, const std::string& base);
+
+// Removes a work folder with the files in it, keeping errno as it was.
+void RemoveWorkFolder(const std::string& folder);
 
 // Reads a whole regular file into Content. False when it does not exist, is not a regular file or
 // cannot be read; Content is then unchanged.

@@ -5,8 +5,9 @@
 #include "ExportLabels.h"
 #include "OfficeExport.h"
 #include "ShellOpen.h"
+#include "core/ProgramFolder.h"
 #include "core/TTestParam.h"
-#include "platform/AtomicFile.h"
+#include "core/WriteFailure.h"
 #include "platform/excel/TExcelWorkbook.h"
 #include "ui/UMain.h"
 
@@ -24,7 +25,7 @@ bool InsertExcelChartPicture(TExcelSheet& sheet, const std::string& picture)
     return sheet.InsertPicture(picture, 0, 340, 485, 380);
 }
 
-enum class TOutcome { Done, Cancelled, Failed };
+enum class TOutcome { Done, Cancelled, Failed, FileFailed };
 
 }  // namespace
 
@@ -105,11 +106,12 @@ void WriteExcelReport(TExcelSheet& sheet, const TShownTexts& shown)
 void ExportExcelReport(TFrmMain& form, const QString& fileName, const std::string& picture)
 {
     TExcelWorkbook workbook;
-    if (!workbook.Create()) {
+    if (!workbook.Create(ProgramFolder())) {
         WarnExport("启动Excel失败！");
         return;
     }
     TExportProgress progress(form, QStringLiteral("正在进行Excel报表转换，请稍候..."), 1, 2, 1, 3);
+    int writeError = 0;
     const TOutcome outcome = [&] {
         if (progress.Step(1, 2)) return TOutcome::Cancelled;
         WriteExcelReport(workbook.ActiveSheet(), ShownTexts(form));
@@ -118,9 +120,10 @@ void ExportExcelReport(TFrmMain& form, const QString& fileName, const std::strin
         if (!InsertExcelChartPicture(workbook.ActiveSheet(), picture) || !workbook.Save(bytes)) return TOutcome::Failed;
         // The second bar ends at 3: this step shows it full.
         if (progress.Step(2, 4)) return TOutcome::Cancelled;
-        return WriteFileAtomically(fileName.toStdString(), bytes) ? TOutcome::Done : TOutcome::Failed;
+        return WriteReportFile(fileName, bytes, writeError) ? TOutcome::Done : TOutcome::FileFailed;
     }();
     if (outcome == TOutcome::Failed) WarnExport("转换成Excel格式失败！");
+    if (outcome == TOutcome::FileFailed) WarnExport(WriteFailureText("转换成Excel格式失败！", fileName.toStdString(), writeError));
     progress.Close();
     if (outcome != TOutcome::Cancelled) ShellOpen(QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
 }

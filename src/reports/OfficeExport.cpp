@@ -1,11 +1,16 @@
 #include "OfficeExport.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 #include "ChartPicture.h"
 #include "core/ProgramFolder.h"
+#include "core/ReportTemplate.h"
 #include "core/UDataCenter.h"
 #include "link/DelayMs.h"
+#include "platform/AtomicFile.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
 #include "ui/UProcess.h"
@@ -68,7 +73,7 @@ void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport export
     form.ActPara->trigger();
     DelayMs(10);
     const std::string picture = SaveChartBitmap(form);
-    const QString folder = QString::fromStdString(ProgramFolder()) + QStringLiteral("报表文件");
+    const QString folder = QString::fromStdString(ProgramFolder() + kReportFolder);
     QDir().mkdir(folder);
     TFileDialogSpec spec;
     spec.save = true;
@@ -82,4 +87,12 @@ void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport export
     exportReport(form, fileName, picture);
 }
 
-void WarnExport(const char* text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }
+bool WriteReportFile(const QString& fileName, const std::string& bytes, int& error)
+{
+    const bool written = WriteFileAtomically(fileName.toStdString(), bytes);
+    error = written ? 0 : errno;
+    RemoveStaleTemporaries(QFileInfo(fileName).absolutePath().toStdString());
+    return written;
+}
+
+void WarnExport(const std::string& text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }

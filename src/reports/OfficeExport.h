@@ -36,5 +36,10 @@ private:
 using TReportExport = void (*)(TFrmMain& form, const QString& fileName, const std::string& picture);
 void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport exportReport);
 
+// Writes the finished report to FileName, replacing an earlier file only once complete, and sweeps
+// that folder of what exports killed there left behind. False, with Error the errno of the cause,
+// when it could not be written.
+bool WriteReportFile(const QString& fileName, const std::string& bytes, int& error);
+
 // A warning of the exports, captioned as every message of the program.
-void WarnExport(const char* text);
+void WarnExport(const std::string& text);

@@ -2,12 +2,14 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "ExportLabels.h"
 #include "core/GbkText.h"
 #include "core/ProgramFolder.h"
 #include "core/UDataCenter.h"
+#include "core/WriteFailure.h"
 #include "platform/AtomicFile.h"
 #include "platform/Messages.h"
 
@@ -62,9 +64,11 @@ std::string TextExportName(const QDateTime& now)
     return name;
 }
 
-bool WriteTextReport(const TFrmMain& form, const std::string& fileName)
+bool WriteTextReport(const TFrmMain& form, const std::string& fileName, int* error)
 {
-    return WriteFileAtomically(fileName, TextReport(ShownTexts(form)));
+    if (WriteFileAtomically(fileName, TextReport(ShownTexts(form)))) return true;
+    if (error != nullptr) *error = errno;
+    return false;
 }
 
 void ActExportTxtExecute(const TFrmMain& form)
@@ -73,8 +77,11 @@ void ActExportTxtExecute(const TFrmMain& form)
     QDir().mkdir(QString::fromStdString(folder));  // a failure shows when the file cannot be written
     // One reading of the clock, so date and time cannot fall on the two sides of midnight.
     const QDateTime now = Clock() ? Clock()() : QDateTime::currentDateTime();
-    if (!WriteTextReport(form, folder + "/" + TextExportName(now)))
-        ShowMessage("文本格式导出失败！\r\r请查看文件夹“Data”能否写入、磁盘是否已满！", kMsgCaption, TMsgIcon::Warning);
+    const std::string fileName = folder + "/" + TextExportName(now);
+    int error = 0;
+    if (!WriteTextReport(form, fileName, &error))
+        ShowMessage(WriteFailureText("文本格式导出失败！\r\r请查看文件夹“Data”能否写入、磁盘是否已满！", fileName, error),
+                    kMsgCaption, TMsgIcon::Warning);
 }
 
 TExportClock SetExportClock(TExportClock clock)

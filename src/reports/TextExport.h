@@ -19,10 +19,12 @@ std::string TextReport(const TShownTexts& shown);
 std::string TextExportName(const QDateTime& now);
 
 // Writes the file of the table on screen. It replaces a file of that name only once the new one is
-// complete; false when it could not be written (the earlier file, if any, is then as it was).
-bool WriteTextReport(const TFrmMain& form, const std::string& fileName);
+// complete; false when it could not be written (the earlier file, if any, is then as it was, and
+// Error, when given, holds the errno of the cause).
+bool WriteTextReport(const TFrmMain& form, const std::string& fileName, int* error = nullptr);
 
-// Builds the name from the clock and writes the file; a failure is shown, nothing else is.
+// Builds the name from the clock and writes the file; a failure is shown with the file and its
+// reason, nothing else is.
 void ActExportTxtExecute(const TFrmMain& form);
 
 // The clock the names come from (tests fix it); returns the one replaced. Empty: the local clock.

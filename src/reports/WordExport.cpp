@@ -7,6 +7,7 @@
 #include "ShellOpen.h"
 #include "core/ReportTemplate.h"
 #include "core/TTestParam.h"
+#include "core/WriteFailure.h"
 #include "platform/AtomicFile.h"
 #include "platform/word/TWordDocument.h"
 #include "ui/UMain.h"
@@ -32,6 +33,8 @@ public:
         return InsertWordChartPicture(fileName, picture);
     }
     void CloseWord() { wDoc.reset(); }
+    // Why the report file could not be written (an errno).
+    int WriteError() const { return FWriteError; }
 
 private:
     bool WriteWordReport()
@@ -47,11 +50,12 @@ private:
         wDoc->AddPicture(picture, "bmp", kPictureWidth, kPictureHeight);
         const std::string document = wDoc->Save();
         if (document.empty()) return TOutcome::TemplateMismatch;
-        return WriteFileAtomically(fileName.toStdString(), document) ? TOutcome::Done : TOutcome::FileFailed;
+        return WriteReportFile(fileName, document, FWriteError) ? TOutcome::Done : TOutcome::FileFailed;
     }
 
     TFrmMain& FForm;
     std::unique_ptr<TWordDocument> wDoc;
+    int FWriteError = 0;
 };
 
 }  // namespace
@@ -115,7 +119,7 @@ void ExportWordReport(TFrmMain& form, const QString& fileName, const std::string
     }();
     word.CloseWord();
     if (outcome == TOutcome::TemplateMismatch) WarnExport("模板格式不匹配！");
-    if (outcome == TOutcome::FileFailed) WarnExport("系统操作发生意外！");
+    if (outcome == TOutcome::FileFailed) WarnExport(WriteFailureText("系统操作发生意外！", fileName.toStdString(), word.WriteError()));
     if (outcome == TOutcome::Done) ShellOpen(fileName);
 }
 

@@ -15,6 +15,7 @@
 #include "core/RecentFiles.h"
 #include "core/TestFile.h"
 #include "core/UDataCenter.h"
+#include "core/WriteFailure.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -136,8 +137,10 @@ void TFrmMain::SaveTest(bool saveAs)
     const QString fileName = FChooseFile(spec);
     if (fileName.isEmpty()) return;
     GatherTestInfo();  // a text too long keeps its old value; the save goes ahead
-    if (!SaveTestFile(fileName.toStdString())) {
-        ShowMessage(saveAs ? "另存为数据文件失败！" : "保存数据文件失败！", kMsgCaption, TMsgIcon::Information);
+    int error = 0;
+    if (!SaveTestFile(fileName.toStdString(), &error)) {
+        ShowMessage(WriteFailureText(saveAs ? "另存为数据文件失败！" : "保存数据文件失败！", fileName.toStdString(), error),
+                    kMsgCaption, TMsgIcon::Information);
         return;
     }
     gDataSaved = 1;

@@ -141,7 +141,8 @@ TEST_F(SwitchFileTest, NamesThatAreNoFileNameAreRefused)
         type.strSpeedFile = name;
         EXPECT_FALSE(SaveSwitchType(type));
         ASSERT_EQ(messages_.Messages().size(), 1u);
-        EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！");
+        EXPECT_EQ(messages_.Messages()[0].text,
+                  "保存开关型号信息失败！\r\r文件：" + Path("开关型号/") + name + ".switch\r原因：文件名不合法");
         EXPECT_EQ(messages_.Messages()[0].icon, TMsgIcon::Information);
     }
     EXPECT_FALSE(std::filesystem::exists(Path("escape.switch")));
@@ -154,6 +155,31 @@ TEST_F(SwitchFileTest, FailedSaveIsReported)
     EXPECT_FALSE(SaveSwitchType(Sample()));
     ASSERT_EQ(messages_.Messages().size(), 1u);
     EXPECT_EQ(messages_.Messages()[0].caption, "TavmeterV1.2");
+}
+
+// A type that cannot be written names its file and why, beneath the message; an earlier file of
+// that type stays as it was.
+TEST_F(SwitchFileTest, AFailedSaveNamesTheFileAndTheReason)
+{
+    WriteBytes(Path("开关型号"), "a file where the folder should be");
+    EXPECT_FALSE(SaveSwitchType(Sample()));
+    std::filesystem::remove(Path("开关型号"));
+    ASSERT_TRUE(SaveSwitchType(Sample()));
+    const std::string earlier = ReadBytes(Path("开关型号/AB.switch"));
+    std::filesystem::permissions(Path("开关型号/AB.switch"), std::filesystem::perms::owner_read);
+    TSwitchType changed = Sample();
+    changed.iChaoCheng = 99;
+    EXPECT_FALSE(SaveSwitchType(changed));
+
+    ASSERT_EQ(messages_.Messages().size(), 2u);
+    EXPECT_EQ(messages_.Messages()[0].text,
+              "保存开关型号信息失败！\r\r文件：" + Path("开关型号/AB.switch") + "\r原因：路径中有一项不是文件夹");
+    EXPECT_EQ(messages_.Messages()[1].text, "保存开关型号信息失败！\r\r文件：" + Path("开关型号/AB.switch") + "\r原因：没有写入权限");
+    for (const TMessage& message : messages_.Messages()) {
+        EXPECT_EQ(message.caption, "TavmeterV1.2");
+        EXPECT_EQ(message.icon, TMsgIcon::Information);
+    }
+    EXPECT_EQ(ReadBytes(Path("开关型号/AB.switch")), earlier);
 }
 
 }  // namespace

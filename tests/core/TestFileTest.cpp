@@ -282,7 +282,9 @@ TEST_F(TestFileTest, TextsThatAreNotGbkSurviveEveryFile)
 
     EXPECT_FALSE(SaveSwitchType(gTestParam));
     ASSERT_EQ(messages_.Messages().size(), 1u);
-    EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！");
+    const std::string text = messages_.Messages()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("文件：")), "保存开关型号信息失败！\r\r");
+    EXPECT_TRUE(text.ends_with(".switch\r原因：文件名不合法")) << text;
 }
 
 TEST_F(TestFileTest, ZeroLengthArraysAreEmptyBuffers)

@@ -181,7 +181,8 @@ private slots:
         // The folder cannot be made: a file stands in its place.
         WriteFile(f.Folder() + QStringLiteral("开关型号"), "not a folder");
         d.BtnSave->click();
-        QCOMPARE(f.TakeMessage(), QStringLiteral("保存开关型号信息失败！"));
+        QCOMPARE(f.TakeMessage(), QStringLiteral("保存开关型号信息失败！\r\r文件：") + f.Folder() +
+                                      QStringLiteral("开关型号/ZN63A.switch\r原因：路径中有一项不是文件夹"));
     }
 
     void hostileNamesAreRefused_data()

@@ -418,6 +418,42 @@ private slots:
         QCOMPARE(ListSwitchTypes(SwitchTypeFolder()), (std::vector<std::string>{"lw36-126", "vs1-12(g)"}));
     }
 
+    // A record or a switch type that cannot be saved names the file and the reason beneath the
+    // message; an earlier file stays as it was.
+    void aTransferThatCannotBeSavedNamesTheFileAndTheReason()
+    {
+        TInstrumentBench bench;
+        TFrmGetRecordData dialog(*bench.frm);
+        {
+            QFile blocker(TestFolder());  // a file where the test folder should be
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.write("not a folder");
+        }
+        dialog.EdtRecord->setText(QStringLiteral("1"));
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"保存数据文件失败！\r\r文件：" + TestFolder().toStdString() +
+                                                         "/zn63-12 a.ruv\r原因：路径中有一项不是文件夹"});
+        QCOMPARE(bench.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Information);
+
+        bench.recorder.Clear();
+        const std::string earlier = SwitchTypeFolder() + "lw36-126.switch";
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        QVERIFY(WriteSwitchFile(earlier, TSwitchType{}));
+        QVERIFY(QFile::setPermissions(QString::fromStdString(earlier), QFileDevice::ReadOwner));
+        dialog.SetMode(TFrmGetRecordData::UploadMode);
+        dialog.EdtRecord->setText(QStringLiteral("2"));
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"保存开关型号信息失败！\r\r文件：" + earlier + "\r原因：没有写入权限"});
+        QCOMPARE(bench.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(bench.recorder.Messages()[0].icon, TMsgIcon::Information);
+        TSwitchType kept;
+        QVERIFY(ReadSwitchFile(earlier, kept));
+        QCOMPARE(kept, TSwitchType{});
+        QCOMPARE(QDir(QString::fromStdString(SwitchTypeFolder())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("lw36-126.switch")});
+    }
+
     void aDownloadGoesOnlyIntoASlotShownFree()
     {
         TSessionOptions options;

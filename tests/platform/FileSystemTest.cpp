@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
@@ -203,6 +204,100 @@ TEST_F(AtomicFileTest, OnlyStaleTemporariesOfThisProgramAreRemoved)
     EXPECT_TRUE(std::filesystem::is_directory(Path(".folder.tav-" + dead + "-Ab12Cd")));
     EXPECT_TRUE(std::filesystem::is_symlink(Path(".link.tav-" + dead + "-Ab12Cd")));
     EXPECT_EQ(EntryCount(), kept.size() + 3);
+}
+
+// A write that fails tells why through errno: the reason of its first failure, kept through the
+// cleanup after it. The earlier file stays and no temporary is left.
+TEST_F(AtomicFileTest, AFailedWriteKeepsTheReasonOfItsFirstFailure)
+{
+    ASSERT_TRUE(WriteFileAtomically(Path("earlier"), "old"));
+    std::ofstream(Path("plain")) << "a file";
+    std::filesystem::create_directory(Path("folder"));
+    struct TCase {
+        const char* what;
+        std::string path;
+        int error;
+    };
+    const TCase cases[] = {
+        {"a file where a folder should be", Path("plain/x"), ENOTDIR},
+        {"no such folder", Path("missing/x"), ENOENT},
+        {"a name over 255 bytes", Path(std::string(256, 'n')), ENAMETOOLONG},
+        {"a folder of that name", Path("folder"), EISDIR},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        errno = 0;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "new"));
+        EXPECT_EQ(errno, c.error);
+    }
+
+    // Past the size a process may write, the write itself fails once the temporary is made.
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small = {1000, limit.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    errno = 0;
+    const bool written = WriteFileAtomically(Path("earlier"), std::string(5000, 'x'));
+    const int error = errno;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG);
+
+    EXPECT_EQ(Read(Path("earlier")), "old");
+    EXPECT_EQ(EntryCount(), 3u);
+}
+
+// A work folder carries its process in its name; the sweep takes one whose process is gone with the
+// files in it, and nothing else: not one of a running process, not an entry of another shape or
+// kind, not what a folder or a link inside or in its place holds.
+TEST_F(AtomicFileTest, StaleWorkFoldersGoWithTheirFilesAndNothingElse)
+{
+    const std::string mine = MakeWorkFolder(folder_.string(), "workbook");
+    ASSERT_FALSE(mine.empty());
+    const std::string name = std::filesystem::path(mine).filename().string();
+    const std::string prefix = ".workbook.tav-" + std::to_string(::getpid()) + "-";
+    ASSERT_EQ(name.size(), prefix.size() + 6 + 5) << name;
+    EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(name.substr(name.size() - 5), ".work");
+    std::ofstream(mine + "/workbook.xlsx") << "x";
+
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string stale = Path(".workbook.tav-" + dead + "-Ab12Cd.work");
+    std::filesystem::create_directory(stale);
+    std::ofstream(stale + "/workbook.xlsx") << "x";
+    std::ofstream(stale + "/tmp.AbCdEfGhIjK") << "x";
+    const std::string holdsAFolder = Path(".x.tav-" + dead + "-Ab12Cd.work");
+    std::filesystem::create_directories(holdsAFolder + "/inner");
+    std::ofstream(holdsAFolder + "/inner/kept") << "x";
+    std::ofstream(holdsAFolder + "/loose") << "x";
+    std::filesystem::create_directory(Path("elsewhere"));
+    std::ofstream(Path("elsewhere/kept")) << "x";
+    std::filesystem::create_directory_symlink(Path("elsewhere"), Path(".link.tav-" + dead + "-Ab12Cd.work"));
+    std::ofstream(Path(".file.tav-" + dead + "-Ab12Cd.work")) << "x";  // a file, not a folder
+    std::filesystem::create_directory(Path(".short.tav-" + dead + "-Ab12C.work"));
+    std::ofstream(Path(".short.tav-" + dead + "-Ab12C.work/kept")) << "x";
+
+    RemoveStaleTemporaries(folder_.string());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(mine + "/workbook.xlsx"));
+    EXPECT_TRUE(std::filesystem::exists(holdsAFolder + "/inner/kept"));
+    EXPECT_FALSE(std::filesystem::exists(holdsAFolder + "/loose"));
+    EXPECT_TRUE(std::filesystem::exists(Path("elsewhere/kept")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path(".link.tav-" + dead + "-Ab12Cd.work")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path(".file.tav-" + dead + "-Ab12Cd.work")));
+    EXPECT_TRUE(std::filesystem::exists(Path(".short.tav-" + dead + "-Ab12C.work/kept")));
+    EXPECT_EQ(EntryCount(), 6u);
+
+    errno = ENOSPC;
+    RemoveWorkFolder(mine);
+    EXPECT_EQ(errno, ENOSPC);  // a failure being reported keeps its reason through the cleanup
+    EXPECT_FALSE(std::filesystem::exists(mine));
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)

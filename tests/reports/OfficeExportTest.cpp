@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "HandBuiltZip.h"
 #include "LibreOffice.h"
 #include "PdfTools.h"
 #include "OfficeReaders.h"
@@ -501,6 +502,59 @@ private slots:
         QVERIFY(QFile::exists(window.folder.Path() + QStringLiteral("t.bmp")));
     }
 
+    // Templates built to exhaust memory or to carry names out of the package, written with libzip
+    // itself: refused as a template that does not fit, before any report is written.
+    void hostileTemplatesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("parts inflating past 64 MiB together") << "inflating";
+        QTest::newRow("a part larger than its header says") << "understated";
+        QTest::newRow("name leading up") << "../../x";
+        QTest::newRow("name leading up inside") << "word/../../x";
+        QTest::newRow("absolute name") << "/tmp/x";
+        QTest::newRow("backslash") << "word\\x.xml";
+        QTest::newRow("drive letter") << "C:/x";
+    }
+    void hostileTemplatesAreRefused()
+    {
+        QFETCH(QString, kind);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const std::string original = ReadFileBytes(window.TemplatePath());
+        // 40 MiB of zeros shrink to some 40 kB; each part alone stays within 64 MiB.
+        const std::string zeros(std::size_t{40} << 20, '\0');
+        std::string bytes;
+        if (kind == QLatin1String("inflating")) {
+            bytes = AddToZip(original, {{"word/media/a.bin", zeros}, {"word/media/b.bin", zeros}});
+        } else if (kind == QLatin1String("understated")) {
+            bytes = AddToZip(original, {{"word/media/a.bin", std::string_view(zeros).substr(0, 1 << 20)}});
+            QVERIFY(UnderstateSize(bytes, "word/media/a.bin", 100));
+        } else {
+            bytes = AddToZip(original, {{kind.toStdString(), "x"}});
+        }
+        QVERIFY(!bytes.empty());
+        {
+            QFile file(window.TemplatePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        }
+        QVERIFY(QDir().mkpath(window.reports));
+        const QString path = window.reports + QStringLiteral("/earlier.docx");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier report");
+        }
+        window.Export(window.form->ActExportWord, path);
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"模板格式不匹配！"});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
+        QVERIFY(window.opened.isEmpty());
+        QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.docx")});
+        QVERIFY(!ProgressWindowLeft());
+    }
+
     void aFolderThatTakesNoFileKeepsTheEarlierReport_data()
     {
         QTest::addColumn<QString>("format");
@@ -530,7 +584,8 @@ private slots:
             TPermissionsApply permissions;
             window.Export(format == QLatin1String("docx") ? window.form->ActExportWord : window.form->ActExportExcel, path);
         }
-        QCOMPARE(window.MessageTexts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(window.MessageTexts(),
+                 std::vector<std::string>{message.toStdString() + "\r\r文件：" + path.toStdString() + "\r原因：没有写入权限"});
         QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QCOMPARE(window.opened, folderOpened ? QStringList{folder + QLatin1Char('/')} : QStringList());
         QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
@@ -538,19 +593,67 @@ private slots:
         QVERIFY(!ProgressWindowLeft());
     }
 
+    // A report that cannot be written names the file and the reason beneath the export's message;
+    // an earlier report of that name stays as it was and nothing else is left.
+    void aReportThatCannotBeWrittenNamesTheFileAndTheReason_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        for (const char* format : {"docx", "xlsx"}) {
+            QTest::addRow("%s, read-only earlier report", format) << format << "read-only" << QStringLiteral("没有写入权限");
+            QTest::addRow("%s, name over 255 bytes", format) << format << "long name" << QStringLiteral("文件名太长");
+            QTest::addRow("%s, a file where a folder should be", format)
+                << format << "file as folder" << QStringLiteral("路径中有一项不是文件夹");
+        }
+    }
+    void aReportThatCannotBeWrittenNamesTheFileAndTheReason()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        QVERIFY(QDir().mkpath(window.reports));
+        const QString earlier = window.reports + QStringLiteral("/earlier.") + format;
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the earlier report");
+        }
+        QString path = earlier;
+        if (blocker == QLatin1String("read-only")) QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner));
+        if (blocker == QLatin1String("long name"))
+            path = window.reports + QLatin1Char('/') + QString(251, QLatin1Char('n')) + QLatin1Char('.') + format;
+        if (blocker == QLatin1String("file as folder")) path = earlier + QStringLiteral("/x.") + format;
+        const bool word = format == QLatin1String("docx");
+        window.Export(word ? window.form->ActExportWord : window.form->ActExportExcel, path);
+        const std::string message = word ? "系统操作发生意外！" : "转换成Excel格式失败！";
+        QCOMPARE(window.MessageTexts(),
+                 std::vector<std::string>{message + "\r\r文件：" + path.toStdString() + "\r原因：" + reason.toStdString()});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
+        // Word opens nothing after a failure; Excel opens the folder part of the name all the same.
+        QCOMPARE(window.opened, word ? QStringList() : QStringList{QFileInfo(path).absolutePath() + QLatin1Char('/')});
+        QCOMPARE(ReadBytes(earlier), QByteArray("the earlier report"));
+        QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.") + format});
+        QCOMPARE(FolderEntries(window.folder.Path()).filter(QStringLiteral(".work")), QStringList());
+        QVERIFY(!ProgressWindowLeft());
+    }
+
     void excelThatCannotStartSaysSo()
     {
         TOfficeWindow window;
         ShowTest(window, 0, 0);
-        QTemporaryDir gone;
-        const QString missing = gone.path() + QStringLiteral("/gone");
-        const QByteArray previous = qgetenv("TMPDIR");
-        qputenv("TMPDIR", missing.toUtf8());
-        window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
-        if (previous.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previous);
+        // The workbook's working files go under the program's folder, which takes none.
+        QVERIFY(QDir().mkpath(window.reports));
+        const QByteArray program = QFile::encodeName(window.folder.Path());
+        QVERIFY(chmod(program.constData(), 0555) == 0);
+        {
+            TPermissionsApply permissions;
+            window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
+        }
+        QVERIFY(chmod(program.constData(), 0700) == 0);
         QCOMPARE(window.MessageTexts(), std::vector<std::string>{"启动Excel失败！"});
         QVERIFY(window.opened.isEmpty());
         QVERIFY(FolderEntries(window.reports).isEmpty());

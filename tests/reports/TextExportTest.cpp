@@ -168,13 +168,15 @@ private slots:
     void aFailedExportIsShownAndTheSaveStillHappens_data()
     {
         QTest::addColumn<QString>("blocker");
-        QTest::newRow("read-only Data folder") << "read-only folder";
-        QTest::newRow("Data is a file") << "file";
-        QTest::newRow("read-only earlier export of that name") << "read-only file";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only Data folder") << "read-only folder" << QStringLiteral("没有写入权限");
+        QTest::newRow("Data is a file") << "file" << QStringLiteral("路径中有一项不是文件夹");
+        QTest::newRow("read-only earlier export of that name") << "read-only file" << QStringLiteral("没有写入权限");
     }
     void aFailedExportIsShownAndTheSaveStillHappens()
     {
         QFETCH(QString, blocker);
+        QFETCH(QString, reason);
         TExportWindow window;
         MakeCloseTest(5);
         window.form->ShowTestInfo();
@@ -204,7 +206,8 @@ private slots:
             window.form->ActSave->trigger();
         }
         QCOMPARE(window.MessageTexts(),
-                 std::vector<std::string>{"文本格式导出失败！\r\r请查看文件夹“Data”能否写入、磁盘是否已满！"});
+                 std::vector<std::string>{"文本格式导出失败！\r\r请查看文件夹“Data”能否写入、磁盘是否已满！\r\r文件：" +
+                                          earlier.toStdString() + "\r原因：" + reason.toStdString()});
         QCOMPARE(window.recorder.Messages().at(0).caption, std::string("TavmeterV1.2"));
         QCOMPARE(window.recorder.Messages().at(0).icon, TMsgIcon::Warning);
         QVERIFY(QFile::exists(path));

@@ -12,6 +12,7 @@
 #include "platform/excel/TExcelWorkbook.h"
 #include "platform/word/TWordDocument.h"
 #include "platform/word/TZipPackage.h"
+#include "HandBuiltZip.h"
 
 namespace {
 
@@ -243,6 +244,53 @@ TEST(ZipPackage, APartLargerThanTheLimitIsRefusedBeforeItIsRead)
     EXPECT_TRUE(read.Parts().empty());
     EXPECT_TRUE(read.Read(bytes, 4096));
     EXPECT_EQ(*read.Part("big"), std::string(4096, 'x'));
+}
+
+// Archives that could make us allocate without bound or name a file outside the package, written
+// with libzip itself; beside them one that is fine, so that the refusals are the archives' doing.
+TEST(ZipPackage, HostileArchivesAreRefused)
+{
+    const std::string part(2000, 'x');
+    struct TCase {
+        const char* what;
+        THandEntries entries;
+        bool readable;
+    };
+    const TCase cases[] = {
+        {"plain names", {{"[Content_Types].xml", part}, {"word/media/image1.png", part}}, true},
+        {"absolute name", {{"word/document.xml", part}, {"/tmp/x", part}}, false},
+        {"way up", {{"word/document.xml", part}, {"../../x", part}}, false},
+        {"way up inside", {{"word/../../x", part}}, false},
+        {"backslash", {{"word\\document.xml", part}}, false},
+        {"drive letter", {{"C:/x", part}}, false},
+        {"drive letter without slash", {{"c:x", part}}, false},
+        // Each part within the limit, all of them together past it.
+        {"parts together past the limit", {{"a", part}, {"b", part}, {"c", part}}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = AddToZip({}, c.entries);
+        ASSERT_FALSE(bytes.empty());
+        TZipPackage package;
+        EXPECT_EQ(package.Read(bytes, 4096), c.readable);
+        EXPECT_EQ(package.Parts().size(), c.readable ? c.entries.size() : 0u);
+    }
+}
+
+// A central directory that understates what a part inflates to does not get past: the part is
+// counted as it inflates.
+TEST(ZipPackage, APartLargerThanItsHeaderSaysIsRefused)
+{
+    const std::string zeros(100000, '\0');
+    std::string bytes = AddToZip(Docx(Paragraph(TextRun("pic"))), {{"word/media/zeros.bin", zeros}});
+    TWordDocument honest;
+    ASSERT_TRUE(honest.Open(bytes));
+    ASSERT_TRUE(UnderstateSize(bytes, "word/media/zeros.bin", 1000));
+    TZipPackage package;
+    EXPECT_FALSE(package.Read(bytes));
+    EXPECT_TRUE(package.Parts().empty());
+    TWordDocument lying;
+    EXPECT_FALSE(lying.Open(bytes));
 }
 
 struct TRangeCase {

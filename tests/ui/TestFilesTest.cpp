@@ -1,6 +1,7 @@
 // Start-up and shut-down state, and the test files as the operator handles them: save, save as,
 // open, the recent-files menu, the question before unsaved data goes.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,14 +175,63 @@ private slots:
     {
         auto frm = NewWindow();
         RunTest(*frm, 5);
-        chooser.answers << folder->Path() + QStringLiteral("no such folder/x.ruv");
+        const QString path = folder->Path() + QStringLiteral("no such folder/x.ruv");
+        chooser.answers << path;
         frm->ActSaveAs->trigger();
         QCOMPARE(chooser.asked.size(), 1);
         QCOMPARE(chooser.asked[0].title, QStringLiteral("另存为当前测试数据"));
-        QCOMPARE(Texts(*recorder), std::vector<std::string>{"另存为数据文件失败！"});
+        QCOMPARE(Texts(*recorder), std::vector<std::string>{"另存为数据文件失败！\r\r文件：" + path.toStdString() + "\r原因：文件夹不存在"});
         QCOMPARE(recorder->Messages().at(0).caption, std::string("TavmeterV1.2"));
         QCOMPARE(recorder->Messages()[0].icon, TMsgIcon::Information);
         QCOMPARE(int(gDataSaved), 0);
+    }
+
+    // A save that cannot be written names the file and the reason beneath its message; an earlier
+    // file of that name stays as it was and the test stays unsaved.
+    void aFailedSaveNamesTheFileAndTheReason_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        for (const bool saveAs : {false, true}) {
+            const char* action = saveAs ? "save as" : "save";
+            QTest::addRow("%s, read-only earlier file", action) << saveAs << "read-only" << QStringLiteral("没有写入权限");
+            QTest::addRow("%s, name over 255 bytes", action) << saveAs << "long name" << QStringLiteral("文件名太长");
+            QTest::addRow("%s, a file where a folder should be", action)
+                << saveAs << "file as folder" << QStringLiteral("路径中有一项不是文件夹");
+        }
+    }
+    void aFailedSaveNamesTheFileAndTheReason()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        auto frm = NewWindow();
+        RunTest(*frm, 5);
+        const QString tests = folder->Path() + QStringLiteral("测试记录");
+        QVERIFY(QDir().mkpath(tests));
+        const QString earlier = tests + QStringLiteral("/earlier.ruv");
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the earlier test");
+        }
+        QString path = earlier;
+        if (blocker == QLatin1String("read-only")) QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner));
+        if (blocker == QLatin1String("long name")) path = tests + QLatin1Char('/') + QString(252, QLatin1Char('n')) + QStringLiteral(".ruv");
+        if (blocker == QLatin1String("file as folder")) path = earlier + QStringLiteral("/x.ruv");
+        chooser.answers << path;
+        (saveAs ? frm->ActSaveAs : frm->ActSave)->trigger();
+        const std::string message = saveAs ? "另存为数据文件失败！" : "保存数据文件失败！";
+        QCOMPARE(Texts(*recorder), std::vector<std::string>{message + "\r\r文件：" + path.toStdString() + "\r原因：" + reason.toStdString()});
+        QCOMPARE(recorder->Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(recorder->Messages()[0].icon, TMsgIcon::Information);
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the earlier test"));
+        QCOMPARE(QDir(tests).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("earlier.ruv")});
+        QCOMPARE(int(gDataSaved), 0);
+        QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
     }
 
     void headerTextsOverTheirByteLimit_data()

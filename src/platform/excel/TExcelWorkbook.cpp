@@ -2,8 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -117,6 +115,9 @@ bool TExcelSheet::InsertPicture(std::string picture, double left, double top, do
 }
 
 struct TExcelWorkbook::TImpl {
+    // The library writes the workbook to a file by name and keeps its own temporaries beside it: all
+    // of them in a work folder of this workbook, which a sweep finds should the process be killed.
+    std::string folder;
     std::string path;  // the working file libxlsxwriter writes
     lxw_workbook* workbook = nullptr;
     std::map<std::string, lxw_format*> formats;
@@ -124,7 +125,7 @@ struct TExcelWorkbook::TImpl {
     ~TImpl()
     {
         if (workbook != nullptr) lxw_workbook_free(workbook);
-        if (!path.empty()) unlink(path.c_str());
+        RemoveWorkFolder(folder);
     }
 
     // One format per look, as Excel keeps one style per look.
@@ -159,18 +160,15 @@ TExcelWorkbook::TExcelWorkbook() = default;
 
 TExcelWorkbook::~TExcelWorkbook() = default;
 
-bool TExcelWorkbook::Create()
+bool TExcelWorkbook::Create(const std::string& workParent)
 {
     auto impl = std::make_unique<TImpl>();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tav-workbook-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) return false;
-    close(fd);
-    impl->path = path;
+    impl->folder = MakeWorkFolder(workParent, "workbook");
+    if (impl->folder.empty()) return false;
+    impl->path = impl->folder + "/workbook.xlsx";
     lxw_workbook_options options{};
-    options.tmpdir = nullptr;
-    impl->workbook = workbook_new_opt(path.c_str(), &options);
+    options.tmpdir = impl->folder.data();
+    impl->workbook = workbook_new_opt(impl->path.c_str(), &options);
     if (impl->workbook == nullptr || workbook_add_worksheet(impl->workbook, nullptr) == nullptr) return false;
     FImpl = std::move(impl);
     FSheet = TExcelSheet();

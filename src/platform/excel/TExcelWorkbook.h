@@ -79,8 +79,9 @@ public:
     TExcelWorkbook(const TExcelWorkbook&) = delete;
     TExcelWorkbook& operator=(const TExcelWorkbook&) = delete;
 
-    // A new workbook of one sheet. False when it cannot be made (no room for its working file).
-    bool Create();
+    // A new workbook of one sheet, its working files in a work folder under WorkParent (see
+    // MakeWorkFolder), removed with the workbook. False when it cannot be made (no room for them).
+    bool Create(const std::string& workParent);
     TExcelSheet& ActiveSheet() { return FSheet; }
     // The workbook as the bytes of an .xlsx file; false when it could not be written.
     bool Save(std::string& bytes);

@@ -3,6 +3,8 @@
 #include <zip.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,28 +33,66 @@ std::unique_ptr<zip_t, TZipDiscard> OpenArchive(std::string_view bytes)
     return std::unique_ptr<zip_t, TZipDiscard>(archive);
 }
 
+// A name that stays inside the folder the package would be unpacked into, by us or any other
+// program: not absolute, no way up, no Windows separator or drive.
+bool IsPartName(std::string_view name)
+{
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find("..") != std::string_view::npos || name.find('\\') != std::string_view::npos) return false;
+    const bool driveLetter = name.size() >= 2 && name[1] == ':' &&
+                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    return !driveLetter;
+}
+
 }  // namespace
 
-bool TZipPackage::Read(std::string_view bytes, std::size_t maxPartBytes)
+bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes)
 {
     const auto archive = OpenArchive(bytes);
     if (!archive) return false;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0) return false;
-    std::vector<std::pair<std::string, std::string>> parts;
+
+    // Every name and the sizes the archive declares first: a package that says it is too large is
+    // refused before anything is inflated.
+    struct TEntry {
+        zip_uint64_t index;
+        std::string name;
+        zip_uint64_t size;
+    };
+    std::vector<TEntry> entries;
+    zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) return false;
         if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
-        const std::string name = stat.name;
-        if (!name.empty() && name.back() == '/') continue;  // a folder entry holds nothing
-        if (stat.size > maxPartBytes) return false;
-        std::string content(static_cast<std::size_t>(stat.size), '\0');
-        const std::unique_ptr<zip_file_t, TZipFileClose> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
+        std::string name = stat.name;
+        if (!IsPartName(name)) return false;
+        if (name.back() == '/') continue;  // a folder entry holds nothing
+        if (stat.size > maxTotalBytes - declared) return false;
+        declared += stat.size;
+        entries.push_back({static_cast<zip_uint64_t>(i), std::move(name), stat.size});
+    }
+
+    // The declared sizes are the archive's word only: what inflates is counted, and a part that
+    // grows past what it declared stops there.
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (TEntry& entry : entries) {
+        const std::unique_ptr<zip_file_t, TZipFileClose> file(zip_fopen_index(archive.get(), entry.index, 0));
         if (!file) return false;
-        if (zip_fread(file.get(), content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) return false;
-        parts.emplace_back(name, std::move(content));
+        std::string content;
+        content.reserve(static_cast<std::size_t>(entry.size));
+        char chunk[65536];
+        for (;;) {
+            const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
+            if (n < 0) return false;
+            if (n == 0) break;
+            if (static_cast<zip_uint64_t>(n) > entry.size - content.size()) return false;
+            content.append(chunk, static_cast<std::size_t>(n));
+        }
+        if (content.size() != entry.size) return false;
+        parts.emplace_back(std::move(entry.name), std::move(content));
     }
     FParts = std::move(parts);
     return true;

@@ -10,9 +10,11 @@
 
 class TZipPackage {
 public:
-    // False when Bytes is no readable zip archive or holds a part larger than MaxPartBytes (a
-    // hostile archive cannot make us allocate without bound); the package is then unchanged.
-    bool Read(std::string_view bytes, std::size_t maxPartBytes = kDefaultMaxPartBytes);
+    // False when Bytes is no readable zip archive, when a part's name could lead outside the package
+    // (absolute, "..", a backslash, a drive letter), or when its parts together inflate past
+    // MaxTotalBytes or to other sizes than they declare (a hostile archive cannot make us allocate
+    // without bound); the package is then unchanged.
+    bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes);
 
     bool Has(std::string_view name) const;
     // nullptr when there is no such part.
@@ -24,7 +26,7 @@ public:
     // The archive, every part deflated (quickly rather than tightly); empty when libzip failed.
     std::string Write() const;
 
-    static constexpr std::size_t kDefaultMaxPartBytes = 64u << 20;
+    static constexpr std::size_t kDefaultMaxTotalBytes = 64u << 20;
 
 private:
     std::vector<std::pair<std::string, std::string>> FParts;

@@ -1,0 +1,77 @@
+#pragma once
+// Zip archives put together here with libzip itself, not with the program's own writer, so that what
+// the program refuses does not depend on what it writes; and a header made to lie about a size.
+
+#include <zip.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using THandEntries = std::vector<std::pair<std::string, std::string_view>>;
+
+// The archive Bytes (empty: a new one) with Entries added, each deflated; empty when libzip failed.
+inline std::string AddToZip(const std::string& bytes, const THandEntries& entries)
+{
+    // libzip owns (and frees) the bytes it rewrites: a copy of them from malloc.
+    void* copy = bytes.empty() ? nullptr : std::malloc(bytes.size());
+    if (!bytes.empty() && copy == nullptr) return {};
+    if (copy != nullptr) std::memcpy(copy, bytes.data(), bytes.size());
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(copy, bytes.size(), copy != nullptr, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) {
+        std::free(copy);
+        return {};
+    }
+    zip_source_keep(source);  // read back after the archive is closed
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(source, bytes.empty() ? ZIP_CREATE | ZIP_TRUNCATE : 0, &error);
+    zip_error_fini(&error);
+    bool written = archive != nullptr;
+    for (const auto& [name, content] : entries) {
+        if (!written) break;
+        zip_source_t* part = zip_source_buffer(archive, content.data(), content.size(), 0);
+        written = part != nullptr && zip_file_add(archive, name.c_str(), part, ZIP_FL_OVERWRITE) >= 0;
+        if (!written && part != nullptr) zip_source_free(part);
+    }
+    if (written) written = zip_close(archive) == 0;
+    if (!written && archive != nullptr) zip_discard(archive);
+    std::string out;
+    if (written && zip_source_open(source) == 0) {
+        char chunk[65536];
+        for (zip_int64_t n; (n = zip_source_read(source, chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(n));
+        zip_source_close(source);
+    }
+    zip_source_free(source);
+    return out;
+}
+
+// Makes the central directory and the local header of the entry Name say that it inflates to Size
+// bytes, whatever it holds; false when there is no such entry.
+inline bool UnderstateSize(std::string& archive, const std::string& name, std::uint32_t size)
+{
+    const auto u16 = [&archive](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(archive[at]) | static_cast<unsigned char>(archive[at + 1]) << 8);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const auto put32 = [&archive](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) archive[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    const std::string central("PK\x01\x02", 4);
+    for (std::size_t at = archive.find(central); at != std::string::npos; at = archive.find(central, at + 4)) {
+        if (at + 46 > archive.size()) break;
+        if (u16(at + 28) != name.size() || archive.compare(at + 46, name.size(), name) != 0) continue;
+        const std::size_t local = u32(at + 42);
+        if (local + 30 > archive.size() || archive.compare(local, 4, std::string("PK\x03\x04", 4)) != 0) return false;
+        put32(at + 24, size);
+        put32(local + 22, size);
+        return true;
+    }
+    return false;
+}
