@@ -58,11 +58,11 @@ bool IsGuarded(TMainCommand command)
            command == TMainCommand::PrintAdjust;
 }
 
-QString DefaultChooseFile(QWidget* parent, const TFileDialogSpec& spec)
+QString DefaultChooseFile(QWidget* parent, const TFileDialogRequest& request)
 {
-    QFileDialog dialog(parent, spec.title, spec.folder, spec.filter);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (spec.save) {
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -91,7 +91,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
         resize(placement.clientSize);
         move(placement.frameTopLeft);
     }
-    FChooseFile = [this](const TFileDialogSpec& spec) { return DefaultChooseFile(this, spec); };
+    FChooseFile = [this](const TFileDialogRequest& request) { return DefaultChooseFile(this, request); };
 
     CreateActions();
     CreateMenus();

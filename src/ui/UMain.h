@@ -31,14 +31,14 @@ enum class TMainCommand {
 };
 
 // What a file dialog is asked for; the answer is the chosen file, empty when cancelled.
-struct TFileDialogSpec {
+struct TFileDialogRequest {
     bool save = false;
     QString title;
     QString folder;
     QString defaultSuffix;
     QString filter;
 };
-using TFileChooser = std::function<QString(const TFileDialogSpec&)>;
+using TFileChooser = std::function<QString(const TFileDialogRequest&)>;
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -55,8 +55,8 @@ public:
     // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
     void InstallLoginCheck(std::function<bool()> checkLogin);
     void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }
-    // The file dialog of the window (DlgOpen, DlgSave), as set up by Spec; empty when cancelled.
-    QString ChooseFile(const TFileDialogSpec& spec) const { return FChooseFile(spec); }
+    // The file dialog of the window (DlgOpen, DlgSave), as Request asks; empty when cancelled.
+    QString ChooseFile(const TFileDialogRequest& request) const { return FChooseFile(request); }
     // The text export every save writes first (into the folder "Data").
     void InstallSaveExport(std::function<void()> writeTextExport) { FSaveExport = std::move(writeTextExport); }
 

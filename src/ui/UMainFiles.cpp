@@ -127,13 +127,13 @@ void TFrmMain::SaveTest(bool saveAs)
 {
     if (FSaveExport) FSaveExport();
     QDir().mkpath(TestFolder());
-    TFileDialogSpec spec;
-    spec.save = true;
-    spec.title = saveAs ? QStringLiteral("另存为当前测试数据") : QStringLiteral("保存当前测试数据");
-    spec.folder = TestFolder();
-    spec.defaultSuffix = QStringLiteral("ruv");
-    spec.filter = TestFileFilter();
-    const QString fileName = FChooseFile(spec);
+    TFileDialogRequest request;
+    request.save = true;
+    request.title = saveAs ? QStringLiteral("另存为当前测试数据") : QStringLiteral("保存当前测试数据");
+    request.folder = TestFolder();
+    request.defaultSuffix = QStringLiteral("ruv");
+    request.filter = TestFileFilter();
+    const QString fileName = FChooseFile(request);
     if (fileName.isEmpty()) return;
     GatherTestInfo();  // a text too long keeps its old value; the save goes ahead
     if (!SaveTestFile(fileName.toStdString())) {
@@ -149,12 +149,12 @@ void TFrmMain::SaveTest(bool saveAs)
 void TFrmMain::ActOpenExecute()
 {
     AskSaveCurrentData();
-    TFileDialogSpec spec;
-    spec.title = QStringLiteral("打开试验数据");
-    spec.folder = QDir(TestFolder()).exists() ? TestFolder() : QString::fromStdString(ProgramFolder());
-    spec.defaultSuffix = QStringLiteral("ruv");
-    spec.filter = TestFileFilter();
-    const QString fileName = FChooseFile(spec);
+    TFileDialogRequest request;
+    request.title = QStringLiteral("打开试验数据");
+    request.folder = QDir(TestFolder()).exists() ? TestFolder() : QString::fromStdString(ProgramFolder());
+    request.defaultSuffix = QStringLiteral("ruv");
+    request.filter = TestFileFilter();
+    const QString fileName = FChooseFile(request);
     if (!fileName.isEmpty() && LoadTest(fileName)) AddRecentFile(fileName.toStdString());
     UpdateCaption();
     UpdateFileActions();

@@ -23,11 +23,11 @@ namespace {
 // Answers every file dialog with the next queued name (empty: cancelled) and keeps what was asked.
 struct TChooserScript {
     QStringList answers;
-    QList<TFileDialogSpec> asked;
+    QList<TFileDialogRequest> asked;
     TFileChooser Chooser()
     {
-        return [this](const TFileDialogSpec& spec) {
-            asked << spec;
+        return [this](const TFileDialogRequest& request) {
+            asked << request;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         };
     }
