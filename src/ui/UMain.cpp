@@ -352,7 +352,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
 {
     // A measurement may not be repeatable: offer to keep it before the window goes, and stay open when
     // the operator wanted it kept but the save did not happen.
-    if (AskSaveCurrentData() && gDataSaved == 0) {
+    if (!MayReplaceTestInMemory()) {
         event->ignore();
         return;
     }
@@ -441,7 +441,7 @@ void TFrmMain::ActUpTestRecordExecute()
     if (it == FCommands.end()) return;
     // A test not yet in a file is offered a save before it goes; one the operator wanted kept that
     // did not reach a file stays, and no upload starts.
-    if (AskSaveCurrentData() && gDataSaved == 0) return;
+    if (!MayReplaceTestInMemory()) return;
     NewTest();  // the settings last saved, named as a new test
     ArrangeResultColumns();
     UpdateFileActions();
@@ -525,6 +525,11 @@ void TFrmMain::ClearTestData()
     gCurrData.clear();
     gTravelData.clear();
     for (int k = 1; k <= kBreakCount; ++k) gChanData[k].clear();
+    ClearTestDisplay();
+}
+
+void TFrmMain::ClearTestDisplay()
+{
     FChart->ReadOut->Clear();
     gCursorPlaced = 0;
     FChart->ClearChart();

@@ -82,6 +82,9 @@ public:
     void DrawChart();
     // Offers to save a test that is in memory and in no file; true when the operator said Yes.
     bool AskSaveCurrentData();
+    // Offers that save before the test in memory is replaced; false when the operator wanted the test
+    // kept and it is in no file after all: the caller then leaves it alone.
+    bool MayReplaceTestInMemory();
     // Copies the header edits into the settings record; false at the first text too long.
     bool GatherTestInfo();
 
@@ -128,6 +131,8 @@ private:
     void LoadRecentFiles();
     void SaveTest(bool saveAs);
     bool LoadTest(const QString& fileName);
+    // The read-out and the chart of the test, without its buffers.
+    void ClearTestDisplay();
     QString TestFolder() const;
     void ActKeyBoardExecute();
     void ActNewExecute();

@@ -119,6 +119,13 @@ bool TFrmMain::AskSaveCurrentData()
     return true;
 }
 
+bool TFrmMain::MayReplaceTestInMemory()
+{
+    // A measurement may not be repeatable: one the operator wanted kept that did not reach a file
+    // (the file dialog cancelled, the save failed) stays.
+    return !(AskSaveCurrentData() && gDataSaved == 0);
+}
+
 void TFrmMain::ActSaveExecute() { SaveTest(false); }
 
 void TFrmMain::ActSaveAsExecute() { SaveTest(true); }
@@ -148,14 +155,17 @@ void TFrmMain::SaveTest(bool saveAs)
 
 void TFrmMain::ActOpenExecute()
 {
-    AskSaveCurrentData();
+    if (!MayReplaceTestInMemory()) return;
     TFileDialogRequest request;
     request.title = QStringLiteral("打开试验数据");
     request.folder = QDir(TestFolder()).exists() ? TestFolder() : QString::fromStdString(ProgramFolder());
     request.defaultSuffix = QStringLiteral("ruv");
     request.filter = TestFileFilter();
     const QString fileName = FChooseFile(request);
-    if (!fileName.isEmpty() && LoadTest(fileName)) AddRecentFile(fileName.toStdString());
+    if (!fileName.isEmpty()) {
+        if (!LoadTest(fileName)) return;
+        AddRecentFile(fileName.toStdString());
+    }
     UpdateCaption();
     UpdateFileActions();
     ArrangeResultColumns();
@@ -163,25 +173,22 @@ void TFrmMain::ActOpenExecute()
 
 void TFrmMain::OpenHistroyFileClick(const QString& fileName)
 {
-    AskSaveCurrentData();
-    LoadTest(fileName);
+    if (!MayReplaceTestInMemory() || !LoadTest(fileName)) return;
     UpdateCaption();
     UpdateFileActions();
     ArrangeResultColumns();
 }
 
+// The file is read whole before anything goes: one that fails leaves the test on screen as it was,
+// with its caption and file actions.
 bool TFrmMain::LoadTest(const QString& fileName)
 {
-    ClearTestData();
-    ClearResultFields();
     if (!LoadTestFile(fileName.toStdString())) {
         ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information);
-        // The buffers are gone: whatever was in memory is no test any more.
-        gDataValid = 0;
-        gDataSaved = 0;
-        gTestFileName = kNewTestFileName;
         return false;
     }
+    ClearTestDisplay();
+    ClearResultFields();
     gDataEndMargin = gTestParam.iM3TestTime <= 5 ? 5 : 14;
     gDataSaved = 1;
     gDataValid = 1;
