@@ -351,13 +351,21 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
     // A measurement may not be repeatable: offer to keep it before the window goes, and stay open when
-    // the operator wanted it kept but the save did not happen.
-    if (!MayReplaceTestInMemory()) {
+    // the operator wanted it kept but the save did not happen. A signal that comes during the question
+    // closes unattended after all: nobody answered.
+    if (!FUnattended && !MayReplaceTestInMemory() && !FUnattended) {
         event->ignore();
         return;
     }
+    if (FUnattended) SetAsideUnsavedTest();
     Comm1->StopComm();
     event->accept();
+}
+
+void TFrmMain::CloseUnattended()
+{
+    FUnattended = true;
+    close();
 }
 
 void TFrmMain::InstallCommand(TMainCommand command, std::function<void()> handler)

@@ -88,6 +88,12 @@ public:
     // Copies the header edits into the settings record; false at the first text too long.
     bool GatherTestInfo();
 
+    // Closes without asking anything, for a signal or the end of the desktop session: nobody may be
+    // there to answer. A test in memory and in no file is first written to the test folder under a
+    // name no file has ("未保存数据_<yyyyMMddhhmmss>.ruv"); its path, or why it could not be written,
+    // goes to standard error.
+    void CloseUnattended();
+
     // Test files: the commands of the file menu and of the recent-files entries.
     void ActSaveExecute();
     void ActSaveAsExecute();
@@ -133,6 +139,7 @@ private:
     bool LoadTest(const QString& fileName);
     // The read-out and the chart of the test, without its buffers.
     void ClearTestDisplay();
+    void SetAsideUnsavedTest();
     QString TestFolder() const;
     void ActKeyBoardExecute();
     void ActNewExecute();
@@ -158,6 +165,7 @@ private:
     TFileChooser FChooseFile;
     std::function<void()> FSaveExport;
     std::unique_ptr<TComm> Comm1;
+    bool FUnattended = false;
 };
 
 extern TFrmMain* FrmMain;

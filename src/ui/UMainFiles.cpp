@@ -1,11 +1,20 @@
 // Test files of the main window: save, save as, open, the recent-files entries, the header texts
-// gathered into the record, the caption and the question before data in memory is replaced.
+// gathered into the record, the caption, the question before data in memory is replaced, and the
+// unsaved test kept without a question when the program is closed unattended.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "UMain.h"
 #include "URecordTexts.h"
@@ -25,6 +34,28 @@ QString TestFileFilter()
 }
 
 std::string FileNameOnly(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+
+// Creates an empty test file under the first of Stem, Stem_2, Stem_3 ... that no file in Folder has,
+// so that no file is ever replaced, and returns its path; empty, with the system's reason in Error,
+// when the folder takes no new file.
+QString CreateNewTestFile(const QString& folder, const QString& stem, std::string& error)
+{
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? stem : stem + QStringLiteral("_%1").arg(n);
+        const QString path = folder + QLatin1Char('/') + name + QString::fromUtf8(kTestFileExt);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            error = std::strerror(errno);
+            return {};
+        }
+    }
+}
+
+void SayOnStandardError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
 
 }  // namespace
 
@@ -124,6 +155,27 @@ bool TFrmMain::MayReplaceTestInMemory()
     // A measurement may not be repeatable: one the operator wanted kept that did not reach a file
     // (the file dialog cancelled, the save failed) stays.
     return !(AskSaveCurrentData() && gDataSaved == 0);
+}
+
+void TFrmMain::SetAsideUnsavedTest()
+{
+    if (gDataValid != 1 || gDataSaved != 0) return;
+    QDir().mkpath(TestFolder());
+    std::string error;
+    const QString stem = QStringLiteral("未保存数据_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString fileName = CreateNewTestFile(TestFolder(), stem, error);
+    if (!fileName.isEmpty()) {
+        GatherTestInfo();  // as a save does: a text too long keeps its old value
+        if (SaveTestFile(fileName.toStdString())) {
+            gDataSaved = 1;
+            gTestFileName = FileNameOnly(fileName);
+            SayOnStandardError(QStringLiteral("未保存的测试数据已存入：") + fileName);
+            return;
+        }
+        error = std::strerror(errno);
+        QFile::remove(fileName);  // the empty file that held the name
+    }
+    SayOnStandardError(QStringLiteral("未保存的测试数据无法存入“%1”：%2").arg(TestFolder(), QString::fromStdString(error)));
 }
 
 void TFrmMain::ActSaveExecute() { SaveTest(false); }

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
@@ -342,6 +343,31 @@ private slots:
         std::sort(shown.begin(), shown.end());
         std::sort(captions.begin(), captions.end());
         QCOMPARE(shown, captions);
+    }
+
+    // Once nobody may be at the screen, a message waits for no one: it goes to standard error and
+    // gets the answer of a box closed without a button, so nothing is done on the operator's behalf.
+    void unattendedMessagesGoToStandardErrorWithTheSafeAnswer_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(TMsgButtons::Ok) << int(TMsgResult::Ok);
+        QTest::newRow("ok, cancel") << int(TMsgButtons::OkCancel) << int(TMsgResult::Cancel);
+        QTest::newRow("yes, no") << int(TMsgButtons::YesNo) << int(TMsgResult::No);
+        QTest::newRow("yes, no, cancel") << int(TMsgButtons::YesNoCancel) << int(TMsgResult::Cancel);
+    }
+    void unattendedMessagesGoToStandardErrorWithTheSafeAnswer()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        AnswerMessagesOnStandardError();  // the recorder puts back the handler from before it
+        TStandardErrorCapture standardError;
+        QVERIFY(standardError.Capturing());
+        const TMsgResult got = ShowMessage("要保存当前的测试数据吗？\r\r第二行", kMsgCaption, TMsgIcon::Information,
+                                           static_cast<TMsgButtons>(buttons));
+        QCOMPARE(int(got), answer);
+        QCOMPARE(standardError.Text(), QStringLiteral("TavmeterV1.2: 要保存当前的测试数据吗？\n\n第二行\n"));
+        QVERIFY(recorder->Messages().empty());
     }
 
     void qtsOwnTextsAreChinese()

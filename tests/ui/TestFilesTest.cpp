@@ -1,16 +1,22 @@
 // Start-up and shut-down state, and the test files as the operator handles them: save, save as,
 // open, the recent-files menu, the question before unsaved data goes.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
+#include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/Password.h"
 #include "core/Settings.h"
@@ -559,6 +565,123 @@ private slots:
         QCOMPARE(int(gDataSaved), 0);
         QCOMPARE(gTravelData, travel);
         QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
+    }
+
+    // Closed by a signal or the end of the session, nobody may be there to answer: a test in no file
+    // goes to the test folder under a name no file had, without a question; its path goes to standard
+    // error; the settings are saved as at every close. A file already there is never replaced.
+    void unattendedCloseKeepsAnUnsavedTestWithoutAsking_data()
+    {
+        QTest::addColumn<QString>("folderState");
+        QTest::newRow("no test folder yet") << "missing";
+        QTest::newRow("names of the coming minute taken") << "taken";
+        QTest::newRow("test folder cannot be made") << "blocked";
+    }
+    void unattendedCloseKeepsAnUnsavedTestWithoutAsking()
+    {
+        QFETCH(QString, folderState);
+        const QString tests = folder->Path() + QStringLiteral("测试记录");
+        const auto stampNow = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")); };
+        const QString before = stampNow();
+        QStringList taken;
+        if (folderState == QStringLiteral("taken")) {
+            QVERIFY(QDir().mkpath(tests));
+            const QDateTime start = QDateTime::fromString(before, QStringLiteral("yyyyMMddhhmmss"));
+            for (int s = 0; s <= 60; ++s) {
+                taken << QStringLiteral("未保存数据_%1.ruv").arg(start.addSecs(s).toString(QStringLiteral("yyyyMMddhhmmss")));
+                QFile file(tests + QLatin1Char('/') + taken.last());
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QCOMPARE(file.write("earlier"), qint64{7});
+            }
+        } else if (folderState == QStringLiteral("blocked")) {
+            QFile file(tests);  // a file where the folder would be
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        auto frm = NewWindow();
+        frm->show();
+        RunTest(*frm, 7);
+        frm->ResultTable()->Edit("EdtTestDate")->setText(QStringLiteral("2026-03-04"));  // typed after the run
+        std::vector<TByteBuffer> curves = {gVoltData, gCurrData, gTravelData};
+        for (int k = 1; k <= kBreakCount; ++k) curves.push_back(gChanData[k]);
+        QString told;
+        {
+            TStandardErrorCapture standardError;
+            QVERIFY(standardError.Capturing());
+            frm->CloseUnattended();
+            told = standardError.Text();
+        }
+        const QString after = stampNow();
+        QVERIFY(!frm->isVisible());
+        QVERIFY(recorder->Messages().empty());
+        frm.reset();  // as the program ends
+        ResetSharedState();
+        LoadSettings();
+        QCOMPARE(int(gTestParam.iM3TestTime), 7);
+
+        if (folderState == QStringLiteral("blocked")) {
+            QVERIFY2(told.contains(QStringLiteral("未保存的测试数据无法存入")), qPrintable(told));
+            QVERIFY2(told.contains(QString::fromUtf8(std::strerror(ENOTDIR))), qPrintable(told));
+            QVERIFY(QFileInfo(tests).isFile());
+            return;
+        }
+        QStringList made = QDir(tests).entryList(QDir::Files);
+        for (const QString& name : taken) made.removeOne(name);
+        QCOMPARE(made.size(), 1);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^未保存数据_(\\d{14})(_2)?\\.ruv$")).match(made[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(made[0]));
+        QVERIFY2(match.captured(1) >= before && match.captured(1) <= after, qPrintable(made[0]));
+        QCOMPARE(match.hasCaptured(2), folderState == QStringLiteral("taken"));
+        const QString path = tests + QLatin1Char('/') + made[0];
+        QVERIFY2(told.contains(path), qPrintable(told));
+        for (const QString& name : taken) {
+            QFile file(tests + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier"));
+        }
+
+        QVERIFY(LoadTestFile(path.toStdString()));
+        QCOMPARE(int(gTestParam.iM3TestTime), 7);
+        QCOMPARE(gTestParam.strTestDate, std::string("2026-03-04"));
+        QCOMPARE(gTestParam.strSpeedFile, Utf8ToGbk("ZN63A-12"));
+        std::vector<TByteBuffer> loaded = {gVoltData, gCurrData, gTravelData};
+        for (int k = 1; k <= kBreakCount; ++k) loaded.push_back(gChanData[k]);
+        QVERIFY(loaded == curves);
+    }
+
+    // The operator closed the window and a signal came while the question, or the save dialog after
+    // Yes, was still open (main() rejects it): the window closes all the same and the test is kept.
+    void signalDuringTheCloseQuestionStillClosesAndKeepsTheTest_data()
+    {
+        QTest::addColumn<bool>("duringTheSaveDialog");
+        QTest::newRow("during the question") << false;
+        QTest::newRow("during the save dialog") << true;
+    }
+    void signalDuringTheCloseQuestionStillClosesAndKeepsTheTest()
+    {
+        QFETCH(bool, duringTheSaveDialog);
+        auto frm = NewWindow();
+        frm->show();
+        RunTest(*frm, 5);
+        TFrmMain* window = frm.get();
+        if (duringTheSaveDialog) {
+            recorder->QueueAnswer(TMsgResult::Yes);
+            frm->SetFileChooser([window](const TFileDialogRequest&) {
+                window->CloseUnattended();
+                return QString();  // the dialog rejected
+            });
+        } else {
+            SetMessageHandler([window](const TMessage&) {
+                window->CloseUnattended();
+                return TMsgResult::No;  // the box rejected
+            });
+        }
+        QVERIFY(frm->close());
+        QVERIFY(!frm->isVisible());
+        const QStringList kept = QDir(folder->Path() + QStringLiteral("测试记录")).entryList({QStringLiteral("未保存数据_*.ruv")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(int(gDataSaved), 1);
     }
 
     void closingWithNothingUnsavedAsksNothing()
