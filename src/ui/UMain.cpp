@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QResizeEvent>
@@ -56,6 +57,23 @@ bool IsGuarded(TMainCommand command)
 {
     return command == TMainCommand::Led || command == TMainCommand::VoltageCheck || command == TMainCommand::Comm ||
            command == TMainCommand::PrintAdjust;
+}
+
+// Some standard pictures exist only small (16 pixels, or narrower than high): an icon never grows a
+// pixmap, so such a tool button would draw its picture smaller than the others, and the style sets the
+// label right under the picture it drew. Such an icon also gets its largest pixmap scaled into Size,
+// centred on a clear square of that size.
+QIcon WithPixmapOfSize(const QIcon& icon, const QSize& size)
+{
+    if (icon.isNull() || icon.actualSize(size) == size) return icon;
+    const QPixmap scaled = icon.pixmap(icon.actualSize(QSize(1024, 1024))).scaled(size, Qt::KeepAspectRatio,
+                                                                                   Qt::SmoothTransformation);
+    QPixmap square(size);
+    square.fill(Qt::transparent);
+    QPainter(&square).drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    QIcon sized = icon;
+    sized.addPixmap(square);
+    return sized;
 }
 
 QString DefaultChooseFile(QWidget* parent, const TFileDialogRequest& request)
@@ -263,6 +281,7 @@ void TFrmMain::CreateToolBar()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->addActions({ActNew, ActOpen, ActSave, ActPrintView, ActPrint, ActUserInfo, ActTest, ActPara,
                           ActDataTable, ActCoordinate, ActCalculate, ActKeyBoard});
+    for (QAction* action : ToolBar1->actions()) action->setIcon(WithPixmapOfSize(action->icon(), ToolBar1->iconSize()));
 }
 
 void TFrmMain::CreatePages()
