@@ -1,5 +1,6 @@
 // Start-up and shut-down state, and the test files as the operator handles them: save, save as,
-// open, the recent-files menu, the question before unsaved data goes.
+// open, the recent-files menu, the question before unsaved data goes, and the unsaved test kept when
+// the program is closed with nobody to answer.
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
