@@ -30,14 +30,22 @@ int main(int argc, char* argv[])
 
     TFrmMain* window = nullptr;
     bool closeRequested = false;
-    CloseOnTerminationSignals([&] {
-        // A message still open (the port failure at start, say) gives way first.
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
-        if (window)
-            window->close();
-        else
+    // A signal or the end of the session: nobody may be at the screen to answer. Every message from
+    // now on goes to standard error, the main window closes without a question, and then every other
+    // window (a dialog, a question, the progress window, the preview) closes too, so that no wait
+    // inside one of them keeps the program. Before the event loop runs, the message still open (the
+    // port failure at start, say) gives way and the program ends once start-up is over.
+    const auto closeUnattended = [&] {
+        AnswerMessagesOnStandardError();
+        if (!window) {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
             closeRequested = true;
-    });
+            return;
+        }
+        window->CloseUnattended();
+        QApplication::quit();
+    };
+    CloseOnTerminationSignals(closeUnattended);
 
     int exitCode = 0;
     {
@@ -49,11 +57,9 @@ int main(int argc, char* argv[])
         InstallSetParamDialog(frmMain);
         InstallInstrumentDialogs(frmMain);
         InstallTestRun(frmMain);
-        // The end of the desktop session closes the window the normal way; the program starts no
+        // The end of the desktop session closes the window as a signal does; the program starts no
         // shutdown of its own.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&frmMain](QSessionManager& manager) {
-            if (!frmMain.close()) manager.cancel();
-        });
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&](QSessionManager&) { closeUnattended(); });
         if (!closeRequested) {
             frmMain.show();
             exitCode = QApplication::exec();

@@ -64,7 +64,7 @@ bool TTestRun::SetAsideTestInMemory()
     if (gDataValid != 1 || gDataSaved != 0) return true;
     // A measurement may not be repeatable: when the operator wanted it kept and it was not saved
     // (the file dialog cancelled, the save failed), no test starts and the test stays.
-    if (FFrm.AskSaveCurrentData() && gDataSaved == 0) return false;
+    if (!FFrm.MayReplaceTestInMemory()) return false;
     gDataSaved = 0;
     gDataValid = 0;
     FFrm.ArrangeResultColumns();

@@ -75,7 +75,7 @@ void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport export
     const std::string picture = SaveChartBitmap(form);
     const QString folder = QString::fromStdString(ProgramFolder() + kReportFolder);
     QDir().mkdir(folder);
-    TFileDialogSpec spec;
+    TFileDialogRequest spec;
     spec.save = true;
     spec.title = QStringLiteral("导出测试数据");
     spec.folder = folder;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QResizeEvent>
@@ -58,11 +59,28 @@ bool IsGuarded(TMainCommand command)
            command == TMainCommand::PrintAdjust;
 }
 
-QString DefaultChooseFile(QWidget* parent, const TFileDialogSpec& spec)
+// Some standard pictures exist only small (16 pixels, or narrower than high): an icon never grows a
+// pixmap, so such a tool button would draw its picture smaller than the others, and the style sets the
+// label right under the picture it drew. Such an icon also gets its largest pixmap scaled into Size,
+// centred on a clear square of that size.
+QIcon WithPixmapOfSize(const QIcon& icon, const QSize& size)
 {
-    QFileDialog dialog(parent, spec.title, spec.folder, spec.filter);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (spec.save) {
+    if (icon.isNull() || icon.actualSize(size) == size) return icon;
+    const QPixmap scaled = icon.pixmap(icon.actualSize(QSize(1024, 1024))).scaled(size, Qt::KeepAspectRatio,
+                                                                                   Qt::SmoothTransformation);
+    QPixmap square(size);
+    square.fill(Qt::transparent);
+    QPainter(&square).drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    QIcon sized = icon;
+    sized.addPixmap(square);
+    return sized;
+}
+
+QString DefaultChooseFile(QWidget* parent, const TFileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -91,7 +109,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
         resize(placement.clientSize);
         move(placement.frameTopLeft);
     }
-    FChooseFile = [this](const TFileDialogSpec& spec) { return DefaultChooseFile(this, spec); };
+    FChooseFile = [this](const TFileDialogRequest& request) { return DefaultChooseFile(this, request); };
 
     CreateActions();
     CreateMenus();
@@ -263,6 +281,7 @@ void TFrmMain::CreateToolBar()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->addActions({ActNew, ActOpen, ActSave, ActPrintView, ActPrint, ActUserInfo, ActTest, ActPara,
                           ActDataTable, ActCoordinate, ActCalculate, ActKeyBoard});
+    for (QAction* action : ToolBar1->actions()) action->setIcon(WithPixmapOfSize(action->icon(), ToolBar1->iconSize()));
 }
 
 void TFrmMain::CreatePages()
@@ -351,13 +370,21 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
     // A measurement may not be repeatable: offer to keep it before the window goes, and stay open when
-    // the operator wanted it kept but the save did not happen.
-    if (AskSaveCurrentData() && gDataSaved == 0) {
+    // the operator wanted it kept but the save did not happen. A signal that comes during the question
+    // closes unattended after all: nobody answered.
+    if (!FUnattended && !MayReplaceTestInMemory() && !FUnattended) {
         event->ignore();
         return;
     }
+    if (FUnattended) SetAsideUnsavedTest();
     Comm1->StopComm();
     event->accept();
+}
+
+void TFrmMain::CloseUnattended()
+{
+    FUnattended = true;
+    close();
 }
 
 void TFrmMain::InstallCommand(TMainCommand command, std::function<void()> handler)
@@ -441,7 +468,7 @@ void TFrmMain::ActUpTestRecordExecute()
     if (it == FCommands.end()) return;
     // A test not yet in a file is offered a save before it goes; one the operator wanted kept that
     // did not reach a file stays, and no upload starts.
-    if (AskSaveCurrentData() && gDataSaved == 0) return;
+    if (!MayReplaceTestInMemory()) return;
     NewTest();  // the settings last saved, named as a new test
     ArrangeResultColumns();
     UpdateFileActions();
@@ -525,6 +552,11 @@ void TFrmMain::ClearTestData()
     gCurrData.clear();
     gTravelData.clear();
     for (int k = 1; k <= kBreakCount; ++k) gChanData[k].clear();
+    ClearTestDisplay();
+}
+
+void TFrmMain::ClearTestDisplay()
+{
     FChart->ReadOut->Clear();
     gCursorPlaced = 0;
     FChart->ClearChart();

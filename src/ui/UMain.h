@@ -31,14 +31,14 @@ enum class TMainCommand {
 };
 
 // What a file dialog is asked for; the answer is the chosen file, empty when cancelled.
-struct TFileDialogSpec {
+struct TFileDialogRequest {
     bool save = false;
     QString title;
     QString folder;
     QString defaultSuffix;
     QString filter;
 };
-using TFileChooser = std::function<QString(const TFileDialogSpec&)>;
+using TFileChooser = std::function<QString(const TFileDialogRequest&)>;
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -55,8 +55,8 @@ public:
     // Guarded commands (Led, VoltageCheck, Comm, PrintAdjust) ask this first; without it they stay off.
     void InstallLoginCheck(std::function<bool()> checkLogin);
     void SetFileChooser(TFileChooser chooser) { FChooseFile = std::move(chooser); }
-    // The file dialog of the window (DlgOpen, DlgSave), as set up by Spec; empty when cancelled.
-    QString ChooseFile(const TFileDialogSpec& spec) const { return FChooseFile(spec); }
+    // The file dialog of the window (DlgOpen, DlgSave), as Request asks; empty when cancelled.
+    QString ChooseFile(const TFileDialogRequest& request) const { return FChooseFile(request); }
     // The text export every save writes first (into the folder "Data").
     void InstallSaveExport(std::function<void()> writeTextExport) { FSaveExport = std::move(writeTextExport); }
 
@@ -82,8 +82,17 @@ public:
     void DrawChart();
     // Offers to save a test that is in memory and in no file; true when the operator said Yes.
     bool AskSaveCurrentData();
+    // Offers that save before the test in memory is replaced; false when the operator wanted the test
+    // kept and it is in no file after all: the caller then leaves it alone.
+    bool MayReplaceTestInMemory();
     // Copies the header edits into the settings record; false at the first text too long.
     bool GatherTestInfo();
+
+    // Closes without asking anything, for a signal or the end of the desktop session: nobody may be
+    // there to answer. A test in memory and in no file is first written to the test folder under a
+    // name no file has ("未保存数据_<yyyyMMddhhmmss>.ruv"); its path, or why it could not be written,
+    // goes to standard error.
+    void CloseUnattended();
 
     // Test files: the commands of the file menu and of the recent-files entries.
     void ActSaveExecute();
@@ -128,6 +137,9 @@ private:
     void LoadRecentFiles();
     void SaveTest(bool saveAs);
     bool LoadTest(const QString& fileName);
+    // The read-out and the chart of the test, without its buffers.
+    void ClearTestDisplay();
+    void SetAsideUnsavedTest();
     QString TestFolder() const;
     void ActKeyBoardExecute();
     void ActNewExecute();
@@ -153,6 +165,7 @@ private:
     TFileChooser FChooseFile;
     std::function<void()> FSaveExport;
     std::unique_ptr<TComm> Comm1;
+    bool FUnattended = false;
 };
 
 extern TFrmMain* FrmMain;

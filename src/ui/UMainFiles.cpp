@@ -1,11 +1,20 @@
 // Test files of the main window: save, save as, open, the recent-files entries, the header texts
-// gathered into the record, the caption and the question before data in memory is replaced.
+// gathered into the record, the caption, the question before data in memory is replaced, and the
+// unsaved test kept without a question when the program is closed unattended.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "UMain.h"
 #include "URecordTexts.h"
@@ -26,6 +35,28 @@ QString TestFileFilter()
 }
 
 std::string FileNameOnly(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+
+// Creates an empty test file under the first of Stem, Stem_2, Stem_3 ... that no file in Folder has,
+// so that no file is ever replaced, and returns its path; empty, with the system's reason in Error,
+// when the folder takes no new file.
+QString CreateNewTestFile(const QString& folder, const QString& stem, std::string& error)
+{
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? stem : stem + QStringLiteral("_%1").arg(n);
+        const QString path = folder + QLatin1Char('/') + name + QString::fromUtf8(kTestFileExt);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            error = std::strerror(errno);
+            return {};
+        }
+    }
+}
+
+void SayOnStandardError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
 
 }  // namespace
 
@@ -120,6 +151,34 @@ bool TFrmMain::AskSaveCurrentData()
     return true;
 }
 
+bool TFrmMain::MayReplaceTestInMemory()
+{
+    // A measurement may not be repeatable: one the operator wanted kept that did not reach a file
+    // (the file dialog cancelled, the save failed) stays.
+    return !(AskSaveCurrentData() && gDataSaved == 0);
+}
+
+void TFrmMain::SetAsideUnsavedTest()
+{
+    if (gDataValid != 1 || gDataSaved != 0) return;
+    QDir().mkpath(TestFolder());
+    std::string error;
+    const QString stem = QStringLiteral("未保存数据_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString fileName = CreateNewTestFile(TestFolder(), stem, error);
+    if (!fileName.isEmpty()) {
+        GatherTestInfo();  // as a save does: a text too long keeps its old value
+        if (SaveTestFile(fileName.toStdString())) {
+            gDataSaved = 1;
+            gTestFileName = FileNameOnly(fileName);
+            SayOnStandardError(QStringLiteral("未保存的测试数据已存入：") + fileName);
+            return;
+        }
+        error = std::strerror(errno);
+        QFile::remove(fileName);  // the empty file that held the name
+    }
+    SayOnStandardError(QStringLiteral("未保存的测试数据无法存入“%1”：%2").arg(TestFolder(), QString::fromStdString(error)));
+}
+
 void TFrmMain::ActSaveExecute() { SaveTest(false); }
 
 void TFrmMain::ActSaveAsExecute() { SaveTest(true); }
@@ -128,13 +187,13 @@ void TFrmMain::SaveTest(bool saveAs)
 {
     if (FSaveExport) FSaveExport();
     QDir().mkpath(TestFolder());
-    TFileDialogSpec spec;
-    spec.save = true;
-    spec.title = saveAs ? QStringLiteral("另存为当前测试数据") : QStringLiteral("保存当前测试数据");
-    spec.folder = TestFolder();
-    spec.defaultSuffix = QStringLiteral("ruv");
-    spec.filter = TestFileFilter();
-    const QString fileName = FChooseFile(spec);
+    TFileDialogRequest request;
+    request.save = true;
+    request.title = saveAs ? QStringLiteral("另存为当前测试数据") : QStringLiteral("保存当前测试数据");
+    request.folder = TestFolder();
+    request.defaultSuffix = QStringLiteral("ruv");
+    request.filter = TestFileFilter();
+    const QString fileName = FChooseFile(request);
     if (fileName.isEmpty()) return;
     GatherTestInfo();  // a text too long keeps its old value; the save goes ahead
     int error = 0;
@@ -151,14 +210,17 @@ void TFrmMain::SaveTest(bool saveAs)
 
 void TFrmMain::ActOpenExecute()
 {
-    AskSaveCurrentData();
-    TFileDialogSpec spec;
-    spec.title = QStringLiteral("打开试验数据");
-    spec.folder = QDir(TestFolder()).exists() ? TestFolder() : QString::fromStdString(ProgramFolder());
-    spec.defaultSuffix = QStringLiteral("ruv");
-    spec.filter = TestFileFilter();
-    const QString fileName = FChooseFile(spec);
-    if (!fileName.isEmpty() && LoadTest(fileName)) AddRecentFile(fileName.toStdString());
+    if (!MayReplaceTestInMemory()) return;
+    TFileDialogRequest request;
+    request.title = QStringLiteral("打开试验数据");
+    request.folder = QDir(TestFolder()).exists() ? TestFolder() : QString::fromStdString(ProgramFolder());
+    request.defaultSuffix = QStringLiteral("ruv");
+    request.filter = TestFileFilter();
+    const QString fileName = FChooseFile(request);
+    if (!fileName.isEmpty()) {
+        if (!LoadTest(fileName)) return;
+        AddRecentFile(fileName.toStdString());
+    }
     UpdateCaption();
     UpdateFileActions();
     ArrangeResultColumns();
@@ -166,25 +228,22 @@ void TFrmMain::ActOpenExecute()
 
 void TFrmMain::OpenHistroyFileClick(const QString& fileName)
 {
-    AskSaveCurrentData();
-    LoadTest(fileName);
+    if (!MayReplaceTestInMemory() || !LoadTest(fileName)) return;
     UpdateCaption();
     UpdateFileActions();
     ArrangeResultColumns();
 }
 
+// The file is read whole before anything goes: one that fails leaves the test on screen as it was,
+// with its caption and file actions.
 bool TFrmMain::LoadTest(const QString& fileName)
 {
-    ClearTestData();
-    ClearResultFields();
     if (!LoadTestFile(fileName.toStdString())) {
         ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information);
-        // The buffers are gone: whatever was in memory is no test any more.
-        gDataValid = 0;
-        gDataSaved = 0;
-        gTestFileName = kNewTestFileName;
         return false;
     }
+    ClearTestDisplay();
+    ClearResultFields();
     gDataEndMargin = gTestParam.iM3TestTime <= 5 ? 5 : 14;
     gDataSaved = 1;
     gDataValid = 1;

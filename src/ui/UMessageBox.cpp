@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 #include "platform/Messages.h"
 
 namespace {
@@ -70,5 +72,19 @@ void InstallMessageBoxHandler()
         // Closing the box without a button counts as its last (safest) answer.
         if (message.buttons == TMsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
         return Answer(box.exec());
+    });
+}
+
+void AnswerMessagesOnStandardError()
+{
+    SetMessageHandler([](const TMessage& message) {
+        std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), BoxText(message.text).toUtf8().constData());
+        switch (message.buttons) {
+        case TMsgButtons::Ok: return TMsgResult::Ok;
+        case TMsgButtons::OkCancel:
+        case TMsgButtons::YesNoCancel: return TMsgResult::Cancel;
+        case TMsgButtons::YesNo: return TMsgResult::No;
+        }
+        return TMsgResult::Ok;
     });
 }

@@ -97,7 +97,7 @@ class TestRunTest : public TWindowTestCase {
     void CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
     {
         const QString path = folder->Path() + QStringLiteral("run.ruv");
-        frm.SetFileChooser([path](const TFileDialogSpec&) { return path; });
+        frm.SetFileChooser([path](const TFileDialogRequest&) { return path; });
         frm.ActSave->trigger();
         QCOMPARE(int(gDataSaved), 1);
         const std::map<std::string, std::string> acquired = frm.Results().Texts();
@@ -535,7 +535,7 @@ private slots:
         MakeCloseTest(5);
         frm.UpdateFileActions();
         recorder->QueueAnswer(TMsgResult::Yes);
-        frm.SetFileChooser([](const TFileDialogSpec&) { return QString(); });  // the save is cancelled
+        frm.SetFileChooser([](const TFileDialogRequest&) { return QString(); });  // the save is cancelled
         frm.ActTest->trigger();
 
         QCOMPARE(int(gDataValid), 1);

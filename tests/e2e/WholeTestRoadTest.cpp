@@ -82,7 +82,7 @@ private slots:
         InstallInstrumentDialogs(frm);
         InstallTestRun(frm);
         QStringList answers;  // what the file dialogs answer, in turn
-        frm.SetFileChooser([&answers](const TFileDialogSpec&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
+        frm.SetFileChooser([&answers](const TFileDialogRequest&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
         QStringList opened;  // what the shell was asked to open
         const TShellOpener previousOpener = SetShellOpener([&opened](const QString& path) { opened << path; });
         const QString pdf = program + QStringLiteral("report.pdf");

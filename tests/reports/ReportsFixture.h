@@ -27,7 +27,7 @@
 struct TExportWindow : TUiTestScope {
     std::unique_ptr<TFrmMain> form;
     QStringList answers;  // what the file dialogs answer, in turn (empty: cancelled)
-    QList<TFileDialogSpec> asked;
+    QList<TFileDialogRequest> asked;
 
     QStringList opened;  // what the shell was asked to open
     TShellOpener previousOpener;
@@ -37,8 +37,8 @@ struct TExportWindow : TUiTestScope {
         form = std::make_unique<TFrmMain>();
         recorder.Clear();  // the port failure at start
         InstallExports(*form);
-        form->SetFileChooser([this](const TFileDialogSpec& spec) {
-            asked << spec;
+        form->SetFileChooser([this](const TFileDialogRequest& request) {
+            asked << request;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
     }

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
@@ -28,6 +29,34 @@
 #include "ui/UStatusPanel.h"
 #include "ui/UWindowPlacement.h"
 #include "ui/UQtTexts.h"
+
+namespace {
+
+// The first row of Button's label, from the top: the button drawn with one label text in a dark and
+// in a light text colour; the rows that differ are the label's. -1 when there is no label.
+int LabelTop(QToolButton& button)
+{
+    const QString text = button.text();
+    const QPalette palette = button.palette();
+    button.setText(QStringLiteral("测"));  // the same characters on every button
+    QImage drawn[2];
+    const QColor colours[2] = {Qt::black, Qt::white};
+    for (int i = 0; i < 2; ++i) {
+        QPalette coloured = palette;
+        coloured.setColor(QPalette::ButtonText, colours[i]);
+        coloured.setColor(QPalette::WindowText, colours[i]);
+        button.setPalette(coloured);
+        drawn[i] = button.grab().toImage();
+    }
+    button.setPalette(palette);
+    button.setText(text);
+    for (int y = 0; y < drawn[0].height(); ++y)
+        for (int x = 0; x < drawn[0].width(); ++x)
+            if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y)) return y;
+    return -1;
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -110,6 +139,30 @@ private slots:
         QStringList titles;
         for (QAction* menu : frm.menuBar()->actions()) titles << menu->text();
         QCOMPARE(titles, (QStringList{"文件(&F)", "设置(&S)", "测试(&T)", "查看(&Q)", "系统(&S)", "帮助(&H)"}));
+    }
+
+    // Every button of the tool bar draws its picture at the bar's icon size, so all are as tall and
+    // their labels stand on one line.
+    void toolBarButtonsShareIconSizeAndLabelLine()
+    {
+        TFrmMain frm;
+        frm.show();
+        const auto* bar = frm.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        QVERIFY(bar);
+        QList<QToolButton*> buttons;
+        for (QAction* action : bar->actions())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) buttons << button;
+        QCOMPARE(buttons.size(), 12);
+        const QSize iconSize = bar->iconSize();
+        const int labelTop = LabelTop(*buttons[0]);
+        QVERIFY(labelTop > 0);
+        for (QToolButton* button : buttons) {
+            const QString name = button->defaultAction()->objectName();
+            QCOMPARE(button->iconSize(), iconSize);
+            QVERIFY2(button->icon().actualSize(iconSize) == iconSize, qPrintable(name));
+            QVERIFY2(button->height() == buttons[0]->height(), qPrintable(name));
+            QVERIFY2(LabelTop(*button) == labelTop, qPrintable(name));
+        }
     }
 
     void commandsOfOtherWindowsStayOffUntilInstalled()
@@ -342,6 +395,31 @@ private slots:
         std::sort(shown.begin(), shown.end());
         std::sort(captions.begin(), captions.end());
         QCOMPARE(shown, captions);
+    }
+
+    // Once nobody may be at the screen, a message waits for no one: it goes to standard error and
+    // gets the answer of a box closed without a button, so nothing is done on the operator's behalf.
+    void unattendedMessagesGoToStandardErrorWithTheSafeAnswer_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(TMsgButtons::Ok) << int(TMsgResult::Ok);
+        QTest::newRow("ok, cancel") << int(TMsgButtons::OkCancel) << int(TMsgResult::Cancel);
+        QTest::newRow("yes, no") << int(TMsgButtons::YesNo) << int(TMsgResult::No);
+        QTest::newRow("yes, no, cancel") << int(TMsgButtons::YesNoCancel) << int(TMsgResult::Cancel);
+    }
+    void unattendedMessagesGoToStandardErrorWithTheSafeAnswer()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        AnswerMessagesOnStandardError();  // the recorder puts back the handler from before it
+        TStandardErrorCapture standardError;
+        QVERIFY(standardError.Capturing());
+        const TMsgResult got = ShowMessage("要保存当前的测试数据吗？\r\r第二行", kMsgCaption, TMsgIcon::Information,
+                                           static_cast<TMsgButtons>(buttons));
+        QCOMPARE(int(got), answer);
+        QCOMPARE(standardError.Text(), QStringLiteral("TavmeterV1.2: 要保存当前的测试数据吗？\n\n第二行\n"));
+        QVERIFY(recorder->Messages().empty());
     }
 
     void qtsOwnTextsAreChinese()

@@ -25,7 +25,7 @@ private slots:
         TFrmMain frm;
         recorder.Clear();  // the port failure at start
         QStringList answers{path, path};
-        frm.SetFileChooser([&](const TFileDialogSpec&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
+        frm.SetFileChooser([&](const TFileDialogRequest&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
         MakeCloseTest(3);
         frm.ShowTestInfo();
         frm.UpdateFileActions();

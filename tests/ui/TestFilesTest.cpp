@@ -1,20 +1,30 @@
 // Start-up and shut-down state, and the test files as the operator handles them: save, save as,
-// open, the recent-files menu, the question before unsaved data goes.
+// open, the recent-files menu, the question before unsaved data goes, and the unsaved test kept when
+// the program is closed with nobody to answer.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <memory>
 
+#include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/Password.h"
 #include "core/Settings.h"
+#include "core/TestFile.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
+#include "platform/chart/TChartSeries.h"
 #include "ui/UChartPanel.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
@@ -24,15 +34,47 @@ namespace {
 // Answers every file dialog with the next queued name (empty: cancelled) and keeps what was asked.
 struct TChooserScript {
     QStringList answers;
-    QList<TFileDialogSpec> asked;
+    QList<TFileDialogRequest> asked;
     TFileChooser Chooser()
     {
-        return [this](const TFileDialogSpec& spec) {
-            asked << spec;
+        return [this](const TFileDialogRequest& request) {
+            asked << request;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         };
     }
 };
+
+// What the operator sees of the test in memory and can do with it, and the state behind it.
+struct TOnScreen {
+    QString title;
+    std::map<std::string, std::string> results;
+    std::vector<std::size_t> seriesPoints;  // A1 .. C4, travel, speed, coil voltage, coil current
+    std::vector<bool> fileActions;          // 保存, 另存, 页面设置, 打印预览, 打印
+    int valid = 0;
+    int saved = 0;
+    int testTime = 0;
+    std::vector<TByteBuffer> curves;  // voltage, current, travel, A1 .. C4
+    bool operator==(const TOnScreen&) const = default;
+};
+
+TOnScreen OnScreen(TFrmMain& frm)
+{
+    TOnScreen state;
+    state.title = frm.windowTitle();
+    state.results = frm.Results().Texts();
+    const TChartPanel& chart = *frm.ChartPanel();
+    for (int k = 1; k <= kBreakCount; ++k) state.seriesPoints.push_back(chart.gChanSeries[k]->Count());
+    for (const TChartSeries* series : {chart.SeriesDistance, chart.SeriesSpeed, chart.SeriesV, chart.SeriesI})
+        state.seriesPoints.push_back(series->Count());
+    for (const QAction* action : {frm.ActSave, frm.ActSaveAs, frm.ActPageSet, frm.ActPrintView, frm.ActPrint})
+        state.fileActions.push_back(action->isEnabled());
+    state.valid = gDataValid;
+    state.saved = gDataSaved;
+    state.testTime = gTestParam.iM3TestTime;
+    state.curves = {gVoltData, gCurrData, gTravelData};
+    for (int k = 1; k <= kBreakCount; ++k) state.curves.push_back(gChanData[k]);
+    return state;
+}
 
 std::vector<std::string> Texts(const TMessageRecorder& recorder)
 {
@@ -300,31 +342,118 @@ private slots:
         QCOMPARE(int(gDataSaved), 1);
     }
 
-    void failedOpenLeavesNoTest()
+    // A test on screen, then an open of a file that cannot be read: the message, and everything the
+    // operator saw and can do stays as it was.
+    void failedOpenKeepsWhatIsOnScreen_data()
     {
-        auto frm = NewWindow();
+        QTest::addColumn<bool>("fromRecentFiles");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("shownFromFile");
+        QTest::addColumn<QStringList>("messages");
+        const QString ask = QStringLiteral("要保存当前的测试数据吗？");
+        const QString failed = QStringLiteral("打开数据文件失败！");
+        QTest::newRow("open dialog, file cut short, unsaved test") << false << "cut" << false << QStringList{ask, failed};
+        QTest::newRow("open dialog, negative array length, test from a file")
+            << false << "negative" << true << QStringList{QStringLiteral("系统可用内存不够！"), failed};
+        QTest::newRow("recent file cut short, test from a file") << true << "cut" << true << QStringList{failed};
+        QTest::newRow("recent file gone, unsaved test") << true << "missing" << false << QStringList{ask, failed};
+        QTest::newRow("recent file is a folder, test from a file")
+            << true << "folder" << true << QStringList{QStringLiteral("读数据文件出错！"), failed};
+    }
+    void failedOpenKeepsWhatIsOnScreen()
+    {
+        QFETCH(bool, fromRecentFiles);
+        QFETCH(QString, damage);
+        QFETCH(bool, shownFromFile);
+        QFETCH(QStringList, messages);
+        // A good file of a 0.5 s test, then the damaged one made from it.
+        MakeCloseTest(5);
         const QString good = folder->Path() + QStringLiteral("good.ruv");
-        RunTest(*frm, 5);
-        chooser.answers << good;
-        frm->ActSave->trigger();
-        QCOMPARE(int(gDataSaved), 1);
-        frm->OpenHistroyFileClick(good);
-        QVERIFY(frm->ChartPanel()->SeriesDistance->Count() > 0);
-        QVERIFY(!frm->ResultTable()->Edit("EdtVoltage")->text().isEmpty());
+        QVERIFY(SaveTestFile(good.toStdString()));
         const QString bad = folder->Path() + QStringLiteral("bad.ruv");
-        WriteFile(bad, QByteArray(300, '\x7f'));
-        chooser.answers << bad;
-        frm->ActOpen->trigger();
-        QVERIFY(!Texts(*recorder).empty());
-        QCOMPARE(Texts(*recorder).back(), std::string("打开数据文件失败！"));
-        QCOMPARE(int(gDataValid), 0);
-        QVERIFY(gVoltData.empty());
-        QCOMPARE(frm->ChartPanel()->SeriesDistance->Count(), std::size_t{0});
-        QCOMPARE(frm->ResultTable()->Edit("EdtVoltage")->text(), QString());
-        QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 新建试验"));
-        QVERIFY(!frm->ActSaveAs->isEnabled());
-        QVERIFY(!frm->ActSave->isEnabled());
-        QCOMPARE(gRecentFiles.size(), std::size_t{0});
+        if (damage == QStringLiteral("cut")) {
+            QVERIFY(QFile::copy(good, bad));
+            QVERIFY(QFile::resize(bad, 279 + 4 + 2000));  // within the voltage curve
+        } else if (damage == QStringLiteral("negative")) {
+            QVERIFY(QFile::copy(good, bad));
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(279));  // the voltage curve's length: -1
+            QCOMPARE(file.write(QByteArray(4, '\xff')), qint64{4});
+        } else if (damage == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(bad));
+        }
+
+        // On screen: a 1.0 s test with its results and chart, unsaved or from a file.
+        auto frm = NewWindow();
+        for (TMainCommand command : {TMainCommand::PageSet, TMainCommand::PrintView, TMainCommand::Print})
+            frm->InstallCommand(command, [] {});
+        RunTest(*frm, 10);
+        frm->CalculateAndShow();
+        frm->DrawChart();
+        QString title = QStringLiteral("TavmeterV1.2 - 未保存数据");
+        if (shownFromFile) {
+            chooser.answers << folder->Path() + QStringLiteral("shown.ruv");
+            frm->ActSave->trigger();
+            title = QStringLiteral("TavmeterV1.2 - shown.ruv");
+        }
+        QCOMPARE(frm->windowTitle(), title);
+        QVERIFY(frm->ChartPanel()->gChanSeries[1]->Count() > 0);
+        QCOMPARE(frm->ResultTable()->Edit("gChanEdtG1")->text(), QStringLiteral("140.7"));
+        QCOMPARE(frm->ActSave->isEnabled(), !shownFromFile);
+        for (QAction* action : {frm->ActSaveAs, frm->ActPageSet, frm->ActPrintView, frm->ActPrint})
+            QVERIFY(action->isEnabled());
+        const TOnScreen before = OnScreen(*frm);
+
+        recorder->Clear();
+        recorder->QueueAnswer(TMsgResult::No);  // to the question, where it comes
+        if (fromRecentFiles) {
+            frm->OpenHistroyFileClick(bad);
+        } else {
+            chooser.answers << bad;
+            frm->ActOpen->trigger();
+        }
+        QStringList shown;
+        for (const std::string& text : Texts(*recorder)) shown << QString::fromStdString(text);
+        QCOMPARE(shown, messages);
+        QCOMPARE(recorder->Messages().back().caption, std::string("TavmeterV1.2"));
+        QCOMPARE(recorder->Messages().back().icon, TMsgIcon::Information);
+        QCOMPARE(frm->windowTitle(), title);
+        QCOMPARE(frm->ResultTable()->Edit("gChanEdtG1")->text(), QStringLiteral("140.7"));
+        QVERIFY(OnScreen(*frm) == before);
+        QVERIFY(gRecentFiles.empty());
+    }
+
+    // The operator wanted the test kept, but no file was written (the save dialog cancelled): the
+    // open does not go ahead, and the test stays.
+    void openOverATestNotSavedAfterAllDoesNotGoAhead_data()
+    {
+        QTest::addColumn<bool>("fromRecentFiles");
+        QTest::newRow("open dialog") << false;
+        QTest::newRow("recent file") << true;
+    }
+    void openOverATestNotSavedAfterAllDoesNotGoAhead()
+    {
+        QFETCH(bool, fromRecentFiles);
+        MakeCloseTest(5);
+        const QString other = folder->Path() + QStringLiteral("other.ruv");
+        QVERIFY(SaveTestFile(other.toStdString()));
+        auto frm = NewWindow();
+        RunTest(*frm, 10);
+        frm->CalculateAndShow();
+        frm->DrawChart();
+        const TOnScreen before = OnScreen(*frm);
+        recorder->QueueAnswer(TMsgResult::Yes);  // then the save dialog is cancelled: no answer queued
+        if (fromRecentFiles)
+            frm->OpenHistroyFileClick(other);
+        else
+            frm->ActOpen->trigger();
+        QCOMPARE(Texts(*recorder), std::vector<std::string>{"要保存当前的测试数据吗？"});
+        QCOMPARE(chooser.asked.size(), 1);  // the save dialog only
+        QCOMPARE(chooser.asked[0].title, QStringLiteral("保存当前测试数据"));
+        QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
+        QCOMPARE(int(gTestParam.iM3TestTime), 10);
+        QVERIFY(OnScreen(*frm) == before);
     }
 
     void cancelledOpenStillRefreshesCaptionAndActions()
@@ -486,6 +615,123 @@ private slots:
         QCOMPARE(int(gDataSaved), 0);
         QCOMPARE(gTravelData, travel);
         QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
+    }
+
+    // Closed by a signal or the end of the session, nobody may be there to answer: a test in no file
+    // goes to the test folder under a name no file had, without a question; its path goes to standard
+    // error; the settings are saved as at every close. A file already there is never replaced.
+    void unattendedCloseKeepsAnUnsavedTestWithoutAsking_data()
+    {
+        QTest::addColumn<QString>("folderState");
+        QTest::newRow("no test folder yet") << "missing";
+        QTest::newRow("names of the coming minute taken") << "taken";
+        QTest::newRow("test folder cannot be made") << "blocked";
+    }
+    void unattendedCloseKeepsAnUnsavedTestWithoutAsking()
+    {
+        QFETCH(QString, folderState);
+        const QString tests = folder->Path() + QStringLiteral("测试记录");
+        const auto stampNow = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")); };
+        const QString before = stampNow();
+        QStringList taken;
+        if (folderState == QStringLiteral("taken")) {
+            QVERIFY(QDir().mkpath(tests));
+            const QDateTime start = QDateTime::fromString(before, QStringLiteral("yyyyMMddhhmmss"));
+            for (int s = 0; s <= 60; ++s) {
+                taken << QStringLiteral("未保存数据_%1.ruv").arg(start.addSecs(s).toString(QStringLiteral("yyyyMMddhhmmss")));
+                QFile file(tests + QLatin1Char('/') + taken.last());
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QCOMPARE(file.write("earlier"), qint64{7});
+            }
+        } else if (folderState == QStringLiteral("blocked")) {
+            QFile file(tests);  // a file where the folder would be
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        auto frm = NewWindow();
+        frm->show();
+        RunTest(*frm, 7);
+        frm->ResultTable()->Edit("EdtTestDate")->setText(QStringLiteral("2026-03-04"));  // typed after the run
+        std::vector<TByteBuffer> curves = {gVoltData, gCurrData, gTravelData};
+        for (int k = 1; k <= kBreakCount; ++k) curves.push_back(gChanData[k]);
+        QString told;
+        {
+            TStandardErrorCapture standardError;
+            QVERIFY(standardError.Capturing());
+            frm->CloseUnattended();
+            told = standardError.Text();
+        }
+        const QString after = stampNow();
+        QVERIFY(!frm->isVisible());
+        QVERIFY(recorder->Messages().empty());
+        frm.reset();  // as the program ends
+        ResetSharedState();
+        LoadSettings();
+        QCOMPARE(int(gTestParam.iM3TestTime), 7);
+
+        if (folderState == QStringLiteral("blocked")) {
+            QVERIFY2(told.contains(QStringLiteral("未保存的测试数据无法存入")), qPrintable(told));
+            QVERIFY2(told.contains(QString::fromUtf8(std::strerror(ENOTDIR))), qPrintable(told));
+            QVERIFY(QFileInfo(tests).isFile());
+            return;
+        }
+        QStringList made = QDir(tests).entryList(QDir::Files);
+        for (const QString& name : taken) made.removeOne(name);
+        QCOMPARE(made.size(), 1);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^未保存数据_(\\d{14})(_2)?\\.ruv$")).match(made[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(made[0]));
+        QVERIFY2(match.captured(1) >= before && match.captured(1) <= after, qPrintable(made[0]));
+        QCOMPARE(match.hasCaptured(2), folderState == QStringLiteral("taken"));
+        const QString path = tests + QLatin1Char('/') + made[0];
+        QVERIFY2(told.contains(path), qPrintable(told));
+        for (const QString& name : taken) {
+            QFile file(tests + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier"));
+        }
+
+        QVERIFY(LoadTestFile(path.toStdString()));
+        QCOMPARE(int(gTestParam.iM3TestTime), 7);
+        QCOMPARE(gTestParam.strTestDate, std::string("2026-03-04"));
+        QCOMPARE(gTestParam.strSpeedFile, Utf8ToGbk("ZN63A-12"));
+        std::vector<TByteBuffer> loaded = {gVoltData, gCurrData, gTravelData};
+        for (int k = 1; k <= kBreakCount; ++k) loaded.push_back(gChanData[k]);
+        QVERIFY(loaded == curves);
+    }
+
+    // The operator closed the window and a signal came while the question, or the save dialog after
+    // Yes, was still open (main() rejects it): the window closes all the same and the test is kept.
+    void signalDuringTheCloseQuestionStillClosesAndKeepsTheTest_data()
+    {
+        QTest::addColumn<bool>("duringTheSaveDialog");
+        QTest::newRow("during the question") << false;
+        QTest::newRow("during the save dialog") << true;
+    }
+    void signalDuringTheCloseQuestionStillClosesAndKeepsTheTest()
+    {
+        QFETCH(bool, duringTheSaveDialog);
+        auto frm = NewWindow();
+        frm->show();
+        RunTest(*frm, 5);
+        TFrmMain* window = frm.get();
+        if (duringTheSaveDialog) {
+            recorder->QueueAnswer(TMsgResult::Yes);
+            frm->SetFileChooser([window](const TFileDialogRequest&) {
+                window->CloseUnattended();
+                return QString();  // the dialog rejected
+            });
+        } else {
+            SetMessageHandler([window](const TMessage&) {
+                window->CloseUnattended();
+                return TMsgResult::No;  // the box rejected
+            });
+        }
+        QVERIFY(frm->close());
+        QVERIFY(!frm->isVisible());
+        const QStringList kept = QDir(folder->Path() + QStringLiteral("测试记录")).entryList({QStringLiteral("未保存数据_*.ruv")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(int(gDataSaved), 1);
     }
 
     void closingWithNothingUnsavedAsksNothing()
