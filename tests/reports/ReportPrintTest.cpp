@@ -336,11 +336,15 @@ private slots:
         TReportWindow window;
         window.Load(TReportTestKind::MetalCloseOpen);
         const QString folder = window.folder.Path();
+        const auto queueJob = std::make_shared<TQueueJob>();
+        const auto queue = [queueJob](QPrinter::PrinterState endState) {
+            return [queueJob, endState] { return std::unique_ptr<QPrinter>(new TStandInQueuePrinter(queueJob, endState)); };
+        };
         struct Step {
             const char* name;
             bool printerInstalled;
             std::function<std::unique_ptr<QPrinter>()> printer;  // none: the printer cannot be reached
-            QString file;                                        // what the printer writes
+            QString file;                                        // what a PDF printer writes
             const char* message;                                 // none: printed
         };
         const QString first = folder + QStringLiteral("first.pdf"), second = folder + QStringLiteral("second.pdf");
@@ -353,6 +357,9 @@ private slots:
             {"no printer any more", false, PdfPrinters(never), never, kNoPrinter},
             {"the job cannot start", true, PdfPrinters(unwritable), unwritable, kPrintFailed},
             {"printed once more", true, PdfPrinters(third), third, nullptr},
+            {"the job ends in an error", true, queue(QPrinter::Error), QString(), kPrintFailed},
+            {"the job is aborted", true, queue(QPrinter::Aborted), QString(), kPrintFailed},
+            {"printed on a queue", true, queue(QPrinter::Idle), QString(), nullptr},
         };
         int asked = 0;
         for (const Step& step : steps) {
@@ -366,7 +373,7 @@ private slots:
             QVERIFY2(window.printService->opened.size() == asked, step.name);
             if (!step.message) {
                 QVERIFY2(window.recorder.Messages().empty(), step.name);
-                QVERIFY2(PrintedOn(step.file, kA4Portrait), step.name);
+                QVERIFY2(step.file.isEmpty() || PrintedOn(step.file, kA4Portrait), step.name);
                 continue;
             }
             QVERIFY2(window.recorder.Messages().size() == 1, step.name);
@@ -374,8 +381,41 @@ private slots:
             QCOMPARE(QString::fromStdString(message.text), QString::fromUtf8(step.message));
             QCOMPARE(message.caption, std::string("TavmeterV1.2"));
             QCOMPARE(message.icon, TMsgIcon::Warning);
-            QVERIFY2(!QFile::exists(step.file), step.name);
+            QVERIFY2(step.file.isEmpty() || !QFile::exists(step.file), step.name);
         }
+        QCOMPARE(queueJob->jobs, 3);
+    }
+
+    void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper_data()
+    {
+        QTest::addColumn<QPageSize>("queuePaper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSizeF>("millimetres");  // of the paper the job is sent on, as fed
+        QTest::newRow("A4 portrait") << kA4 << int(QPageLayout::Portrait) << QSizeF(210, 297);
+        QTest::newRow("A4 landscape") << kA4 << int(QPageLayout::Landscape) << QSizeF(210, 297);
+        QTest::newRow("Letter: the strip") << kLetter << int(QPageLayout::Portrait) << QSizeF(55, 220);
+        QTest::newRow("Letter landscape: the strip") << kLetter << int(QPageLayout::Landscape) << QSizeF(55, 220);
+    }
+
+    void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper()
+    {
+        QFETCH(QPageSize, queuePaper);
+        QFETCH(int, orientation);
+        QFETCH(QSizeF, millimetres);
+        TReportWindow window;
+        window.Load(TReportTestKind::ResistorClose);
+        const auto job = std::make_shared<TQueueJob>();
+        window.printService->defaultPrinter = Printer("Office", queuePaper, QPageLayout::Orientation(orientation));
+        window.printService->makePrinter = [job] { return std::unique_ptr<QPrinter>(new TStandInQueuePrinter(job, QPrinter::Idle)); };
+        window.frm->ActPrint->trigger();
+        QVERIFY(window.recorder.Messages().empty());
+        QCOMPARE(job->jobs, 1);
+        QVERIFY(job->marks > 0);
+        QVERIFY(job->page && job->fullPage);
+        const QSizeF sent = job->page->pageSize().size(QPageSize::Millimeter);
+        QVERIFY2(qAbs(sent.width() - millimetres.width()) < 0.5 && qAbs(sent.height() - millimetres.height()) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(sent.width()).arg(sent.height())));
+        QCOMPARE(int(job->page->orientation()), orientation);
     }
 };
 
