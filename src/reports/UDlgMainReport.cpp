@@ -130,6 +130,7 @@ void TQrpMain::DesignCells()
             if (!CellExists(r, c)) continue;
             auto& cell = FReport.DetailBand.Add<TReportLabel>(CellName(r, c));
             cell.Font = Arial(8.0);
+            cell.AutoSize = false;
             cell.Left = DesignCellLeft(r, c);
             cell.Top = DesignCellTop(r);
             cell.Height = 13;
@@ -251,6 +252,7 @@ void TQrpMain::Prepare(bool IsA4, bool Portrait, int LRAdjust_, int TopAdjust_, 
     LayoutChartAndSideLabels();
     SetupPage();
     QRDBChart1->LeftAxis().SetLabelFont(Arial(1.0).ToQFont());
+    FitCellsBetweenRules();
 }
 
 void TQrpMain::BuildCellTables()

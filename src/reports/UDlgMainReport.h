@@ -31,8 +31,8 @@ public:
     TQrpMain& operator=(const TQrpMain&) = delete;
 
     // Stores the offsets and the mode, then builds the control tables, copies Cells into the captions,
-    // and lays out rules, cells, chart and side labels and the page for the variant; last, the chart's
-    // left-axis texts become 1 pt.
+    // and lays out rules, cells, chart and side labels and the page for the variant; then the chart's
+    // left-axis texts become 1 pt, and last each cell is given its room in the table.
     void Prepare(bool IsA4, bool Portrait, int LRAdjust, int TopAdjust, std::uint8_t Mode);
 
     // Column count n of the break table (break names plus value columns) for a contact type and
@@ -99,6 +99,10 @@ private:
     void LayoutCells();
     void LayoutChartAndSideLabels();
     void SetupPage();
+    // Each cell reaches across to the first rule on its right (or the page's edge) and cuts its text
+    // there, so that a long text leaves the caption beside it readable; the remark reaches down over
+    // row 5, which is empty on its side.
+    void FitCellsBetweenRules();
 
     // The vertical rules of the A4 layouts and the strip's landscape layout: break-table rules From to
     // n - 1 at First + (i - 1) * (Span div (n - 1)) from HLine 5 down to HLine Bottom, the others up

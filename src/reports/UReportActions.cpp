@@ -14,6 +14,10 @@
 #include "platform/Messages.h"
 #include "ui/UMain.h"
 
+namespace {
+void ShowPrintFailed() { ShowMessage("打印失败！\r\r请检查打印机是否正常。", kMsgCaption, TMsgIcon::Warning); }
+}  // namespace
+
 TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
 {
     DlgPrinterSetup = [](QPrinter& printer, QWidget* owner) {
@@ -25,17 +29,21 @@ TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
 
 void TReportCommands::ActPrintExecute()
 {
-    QPrinter* printer = FPrinter.Current();
-    if (!printer) {
+    const std::optional<TDefaultPrinter> target = FPrinter.Default();
+    if (!target) {
         ShowMessage("没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。", kMsgCaption,
                     TMsgIcon::Warning);
         return;
     }
+    const std::unique_ptr<QPrinter> printer = FPrinter.Open(*target);
+    if (!printer) {
+        ShowPrintFailed();
+        return;
+    }
     TQrpMain QrpMain;
-    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, printer);
+    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, printer.get());
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPrint);
-    if (!QrpMain.Report().Print(*printer))
-        ShowMessage("打印失败！\r\r请检查打印机是否正常。", kMsgCaption, TMsgIcon::Warning);
+    if (!QrpMain.Report().Print(*printer)) ShowPrintFailed();
 }
 
 void TReportCommands::ActPrintViewExecute()
@@ -46,7 +54,7 @@ void TReportCommands::ActPrintViewExecute()
         return;
     }
     TQrpMain QrpMain;
-    FillReportTexts(FFrm, QrpMain, 0, 0, TQrpMain::kModePreview, FPrinter.Current());
+    FillReportTexts(FFrm, QrpMain, 0, 0, TQrpMain::kModePreview, FPrinter.OpenDefault().get());
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPreview);
     FPreview = QuickRepPreview(QrpMain);
     QEventLoop wait;
@@ -56,12 +64,19 @@ void TReportCommands::ActPrintViewExecute()
 
 void TReportCommands::ActPageSetExecute()
 {
-    QPrinter* printer = FPrinter.Current();
-    if (!printer || !printer->isValid()) {
+    const std::optional<TDefaultPrinter> target = FPrinter.Default();
+    const std::unique_ptr<QPrinter> printer = target ? FPrinter.Open(*target) : nullptr;
+    if (!printer) {
         ShowMessage("页面设置出错！", kMsgCaption, TMsgIcon::Information);
         return;
     }
+    const QPageLayout before = printer->pageLayout();
     DlgPrinterSetup(*printer, &FFrm);
+    // Only a paper or orientation changed here is the operator's choice; otherwise the printer's
+    // own default goes on holding, and is followed when it changes.
+    const QPageLayout after = printer->pageLayout();
+    if (!after.pageSize().isEquivalentTo(before.pageSize()) || after.orientation() != before.orientation())
+        FPrinter.ChoosePage(*target, after);
 }
 
 void TReportCommands::ActPrintAdjustExecute()

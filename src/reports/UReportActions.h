@@ -19,11 +19,13 @@ public:
     explicit TReportCommands(TFrmMain& frm);
 
     // A fresh report filled from the window, the chart drawn in black, printed on the current printer.
-    // Without a printer, or when the job fails, the operator is told so.
+    // Without a printer, or when the printer cannot be reached or the job fails, the operator is told
+    // so.
     void ActPrintExecute();
     // The same report in colour, shown in the preview window; returns once that window has closed.
     void ActPrintViewExecute();
-    // The page set-up of the current printer, whose paper and orientation the next report takes.
+    // The page set-up of the current printer: a paper or orientation chosen there is what reports
+    // take on that printer for the rest of the session.
     void ActPageSetExecute();
     // The printer offsets dialog.
     void ActPrintAdjustExecute();

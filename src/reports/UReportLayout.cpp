@@ -5,7 +5,10 @@
 // LRAdjust to the vertical title's Left only.
 #include "UDlgMainReport.h"
 
+#include <algorithm>
+
 #include "platform/chart/TChart.h"
+#include "platform/report/TReportUnits.h"
 
 namespace {
 
@@ -275,4 +278,26 @@ void TQrpMain::SetupPage()
     paper.custom = true;
     paper.sizeMm = QSizeF(55.0, 220.0);
     QRLmb->Left = 700;
+}
+
+void TQrpMain::FitCellsBetweenRules()
+{
+    const QSizeF paper = FReport.Paper.OrientedSizeMm();
+    const QMarginsF& margins = FReport.Paper.marginsMm;
+    const int pageRight = static_cast<int>(MmToDesign(paper.width() - margins.left() - margins.right()));
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            TReportLabel* cell = CellLabel[r][c];
+            if (!cell) continue;
+            int right = pageRight;
+            for (const TReportShape* rule : VLine) {
+                const bool printed = rule->Visible && rule->Width > 0 && rule->Height > 0;
+                const bool besideTheCell = rule->Top <= cell->Top && cell->Top < rule->Top + rule->Height;
+                if (printed && besideTheCell && rule->Left > cell->Left) right = std::min(right, rule->Left);
+            }
+            cell->Width = std::max(0, right - cell->Left);
+        }
+    }
+    TReportLabel& remark = *CellLabel[4][4];
+    remark.Height = HLine[5]->Top - remark.Top;
 }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +28,7 @@
 #include "reports/InstallExports.h"
 #include "reports/OfficeReaders.h"
 #include "reports/PdfTools.h"
+#include "reports/PrintServiceStandIn.h"
 #include "reports/ReportsFixture.h"
 #include "reports/ShellOpen.h"
 #include "reports/UReportActions.h"
@@ -86,12 +86,10 @@ private slots:
         QStringList opened;  // what the shell was asked to open
         const TShellOpener previousOpener = SetShellOpener([&opened](const QString& path) { opened << path; });
         const QString pdf = program + QStringLiteral("report.pdf");
-        report->Printer().SetSource([pdf] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return printer;
-        });
+        const auto printService = std::make_shared<TStandInPrintService>();
+        printService->defaultPrinter = TDefaultPrinter{QStringLiteral("PDF"), QPageSize(QPageSize::A4), QPageLayout::Portrait};
+        printService->makePrinter = PdfPrinters(pdf);
+        UseStandInPrintService(report->Printer(), printService);
         frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         frm.resize(1280, 800);
         frm.show();

@@ -7,21 +7,12 @@
 
 #include <cmath>
 
+#include "PageInk.h"
 #include "platform/report/TReport.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/report/TReportPrinter.h"
 
 namespace {
-
-// Ink of an image: the smallest rectangle holding every pixel that is not white.
-QRect InkBounds(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
-    return ink;
-}
 
 TEST(ReportEngine, DesignPixelsAreA96thOfAnInchFromTheMargins)
 {
@@ -125,6 +116,78 @@ TEST(ReportEngine, AnAutoSizeLabelIsAsLargeAsItsLines)
     EXPECT_LT(four.width(), 2 * one.width());  // the widest line, not all of them
     EXPECT_GT(four.height(), 3.5 * one.height());
     EXPECT_GT(one.height(), 12.0 * 96 / 72);  // 12 pt is 16 design pixels
+}
+
+// A fixed-size label alone on an A4 page at 192 dots per inch: where the page has ink, and the
+// label's rectangle on the page, in dots.
+struct TLabelInk {
+    QRect ink;
+    QRectF box;
+};
+TLabelInk PaintFixedLabel(const QString& caption, Qt::Alignment alignment, int width, int height)
+{
+    TReport report;  // 10 mm margins, no title band
+    report.DetailBand.Height = 200;
+    auto& label = report.DetailBand.Add<TReportLabel>(QStringLiteral("label"));
+    label.Caption = caption;
+    label.Font = {QStringLiteral("Arial"), 8.0, false, qRgb(0, 0, 0)};
+    label.AutoSize = false;
+    label.Alignment = alignment;
+    label.Left = 100;
+    label.Top = 20;
+    label.Width = width;
+    label.Height = height;
+    // 10 mm is 37.795 design pixels, each two dots here.
+    const double margin = 10.0 / 25.4 * 96.0;
+    const QRectF box(2 * (margin + 100), 2 * (margin + 20), 2 * width, 2 * label.Extent().height());
+    return {InkBounds(report.RenderPage(1, 192)), box};
+}
+
+TEST(ReportEngine, AFixedSizeLabelCutsItsTextAtItsWidthKeepingItsAlignment)
+{
+    const QString longText = QStringLiteral("变电站十千伏出线二号间隔");  // 12 glyphs of 10.7 pixels in 60
+    struct Case {
+        const char* name;
+        QString caption;
+        Qt::Alignment alignment;
+        bool reachesLeft, reachesRight, centred;
+    };
+    const Case cases[] = {
+        {"long, left", longText, Qt::AlignLeft, true, true, false},
+        {"long, right", longText, Qt::AlignRight, true, true, false},
+        {"long, centred", longText, Qt::AlignHCenter, true, true, false},
+        {"short, left", QStringLiteral("站"), Qt::AlignLeft, true, false, false},
+        {"short, right", QStringLiteral("站"), Qt::AlignRight, false, true, false},
+        {"short, centred", QStringLiteral("站"), Qt::AlignHCenter, false, false, true},
+    };
+    constexpr double kNear = 4.0;  // dots: a glyph's own white edge
+    for (const Case& c : cases) {
+        const auto [ink, box] = PaintFixedLabel(c.caption, c.alignment, 60, 13);
+        ASSERT_FALSE(ink.isEmpty()) << c.name;
+        EXPECT_TRUE(box.toAlignedRect().contains(ink)) << c.name << ": ink " << ink.x() << "," << ink.y() << " "
+                                                       << ink.width() << "x" << ink.height() << " outside "
+                                                       << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_EQ(ink.left() - box.left() < kNear, c.reachesLeft) << c.name;
+        EXPECT_EQ(box.right() - (ink.right() + 1) < kNear, c.reachesRight) << c.name;
+        if (c.centred) {
+            EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, box.center().x(), kNear) << c.name;
+        }
+    }
+}
+
+TEST(ReportEngine, AFixedSizeLabelShowsItsLinesAsFarAsItsHeightAndAlwaysTheFirst)
+{
+    // 8 pt lines stand about 12 design pixels apart: 30 pixels hold two and part of a third.
+    const auto [four, box] = PaintFixedLabel(QStringLiteral("变\n电\n站\n间"), Qt::AlignLeft, 60, 30);
+    EXPECT_TRUE(box.toAlignedRect().contains(four));
+    EXPECT_GT(four.height(), 2 * 2 * 10);  // more than one line shows
+    EXPECT_GT(four.bottom() + 1, box.bottom() - 4);
+
+    // A label set lower than its font (the strip's cells are 0.2 mm high) shows its first line whole.
+    const auto [one, line] = PaintFixedLabel(QStringLiteral("变\n电"), Qt::AlignLeft, 60, 1);
+    EXPECT_GT(line.height(), 2 * 10.0);
+    EXPECT_TRUE(line.toAlignedRect().contains(one));
+    EXPECT_GT(one.height(), 2 * 7);  // the glyph, not a sliver of it
 }
 
 TEST(ReportEngine, PaperAsAReportReadsThePrinter)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "analysis/SampleFixture.h"
+#include "PrintServiceStandIn.h"
 #include "platform/Messages.h"
 #include "reports/UDlgPreview.h"
 #include "reports/UReportActions.h"
@@ -53,19 +54,20 @@ inline void MakeReportTest(TReportTestKind kind, int testTimeTenths)
 }
 
 // The window, with the recorder answering every message and the report commands installed; the
-// current printer is none until a test gives one.
+// print service is a stand-in without a printer until a test gives one.
 struct TReportWindow {
     TUiTestFolder folder;
     TMessageRecorder recorder;
     std::unique_ptr<TFrmMain> frm;
     TReportCommands* commands = nullptr;
+    std::shared_ptr<TStandInPrintService> printService = std::make_shared<TStandInPrintService>();
 
     TReportWindow()
     {
         frm = std::make_unique<TFrmMain>();
         recorder.Clear();  // the port failure at start
         commands = InstallPrintReport(*frm);
-        commands->Printer().SetSource([] { return std::unique_ptr<QPrinter>(); });
+        UseStandInPrintService(commands->Printer(), printService);
     }
 
     // Loads a test as opening its file would: columns, results, chart and header.
@@ -80,17 +82,12 @@ struct TReportWindow {
         frm->UpdateFileActions();
     }
 
-    // From now on the current printer writes PDF files to Path, on A4 or another paper.
+    // From now on the default printer, "PDF", writes PDF files to Path; its queue gives Paper in
+    // Orientation.
     void UsePdfPrinter(const QString& path, QPageSize paper, QPageLayout::Orientation orientation)
     {
-        commands->Printer().SetSource([path, paper, orientation] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            printer->setPageSize(paper);
-            printer->setPageOrientation(orientation);
-            return printer;
-        });
+        printService->defaultPrinter = TDefaultPrinter{QStringLiteral("PDF"), paper, orientation};
+        printService->makePrinter = PdfPrinters(path);
     }
 };
 

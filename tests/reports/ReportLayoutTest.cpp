@@ -2,6 +2,11 @@
 // for n = 5 (metal contacts, close-open) unless a case says otherwise.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <cmath>
+
+#include "PageInk.h"
 #include "core/UDataCenter.h"
 #include "platform/chart/TChart.h"
 #include "platform/report/TReportUnits.h"
@@ -343,6 +348,96 @@ TEST(ReportLayout, NothingFallsOffThePaper)
                             << (portrait ? " portrait " : " landscape ") << (print ? "print " : "preview ")
                             << element->Name().toStdString() << " at " << extent.x() << "," << extent.y() << " "
                             << extent.width() << "x" << extent.height();
+                }
+            }
+        }
+    }
+}
+
+// The page's printable room in design pixels from the paper's corner: A4 inside its margins, the
+// strip, printed from its edge, the whole paper.
+QRectF PrintableRoom(const TReportPaper& paper)
+{
+    const QSizeF size = paper.OrientedSizeMm();
+    const QMarginsF margins = paper.custom ? QMarginsF() : paper.marginsMm;
+    return {MmToDesign(margins.left()), MmToDesign(margins.top()), MmToDesign(size.width() - margins.left() - margins.right()),
+            MmToDesign(size.height() - margins.top() - margins.bottom())};
+}
+
+// Label painted alone, at DotsPerInch, on a band of the page as wide as the page from 40 design
+// pixels above its rectangle (OnPage) to 80 below it: the band's ink and the rectangle, in dots.
+struct TAloneInk {
+    QRect ink;
+    QRectF box;
+};
+TAloneInk PaintAlone(const TReportLabel& label, const QRectF& onPage, double pageWidth, int dotsPerInch)
+{
+    const double scale = dotsPerInch / 96.0;
+    const double above = 40.0, below = 80.0;
+    QImage band(static_cast<int>(std::ceil(pageWidth * scale)), static_cast<int>(std::ceil((above + onPage.height() + below) * scale)),
+                QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    band.setDotsPerMeterX(dotsPerMeter);
+    band.setDotsPerMeterY(dotsPerMeter);
+    band.fill(Qt::white);
+    QPainter painter(&band);
+    painter.translate(0.0, -(onPage.top() - above) * scale);
+    label.Paint(painter, TPageScale{scale, scale}, onPage.topLeft() - QPointF(label.Left, label.Top));
+    painter.end();
+    const QRectF box(onPage.left() * scale, above * scale, onPage.width() * scale, onPage.height() * scale);
+    return {InkBounds(band), box};
+}
+
+TEST(ReportLayout, LongTextsStayInTheirCellsAndOnThePage)
+{
+    struct Layout {
+        const char* name;
+        bool a4, portrait;
+    };
+    const Layout layouts[] = {{"A4 portrait", true, true}, {"A4 landscape", true, false},
+                              {"strip portrait", false, true}, {"strip landscape", false, false}};
+    for (const auto& [touch, operation] : {std::pair{0, 2}, std::pair{2, 0}}) {
+        for (const Layout& layout : layouts) {
+            // Printed with the offsets the program starts with, previewed without.
+            for (const std::uint8_t mode : {TQrpMain::kModePrint, TQrpMain::kModePreview}) {
+                const bool print = mode == TQrpMain::kModePrint;
+                const std::string where = std::string(layout.name) + (print ? " print" : " preview") + ", n = " +
+                                          std::to_string(TQrpMain::ColumnCount(touch, operation));
+                Settings(touch, operation);
+                TQrpMain form;
+                for (const int r : {1, 2, 3, 4, 5}) form.Cells[r][2] = form.Cells[r][4] = QStringLiteral("变电站 10kV 出线 2 号间隔");
+                form.Cells[3][4] = QStringLiteral("2024年05月06日10时30分");  // the 20 bytes a date may have
+                form.Cells[4][4] = QStringLiteral("油压正常\n复测一次\n三相同期偏大\n建议检修后再试");
+                for (int c = 2; c <= TQrpMain::ColumnCount(touch, operation); ++c) {
+                    form.Cells[6][c] = QStringLiteral("阻触时间");
+                    for (int r = 7; r <= 18; ++r) form.Cells[r][c] = QStringLiteral("1148.4  ms");
+                }
+                for (int r = 19; r <= 30; ++r) form.Cells[r][2] = form.Cells[r][4] = QStringLiteral("1103.66  m/s");
+                form.Cells[19][4] = QStringLiteral("合分合闸(自动重合)");
+                form.Prepare(layout.a4, layout.portrait, print ? 15 : 0, 0, mode);
+
+                const TReportPaper& paper = form.Report().Paper;
+                const QRectF room = PrintableRoom(paper);
+                const auto printed = form.Report().PrintedExtents();
+                std::vector<QRectF> rules;
+                for (const auto& [element, extent] : printed)
+                    if (element->Name().startsWith(QStringLiteral("QRSc"))) rules.push_back(extent);
+                ASSERT_GE(rules.size(), 8u) << where;
+                for (const auto& [element, extent] : printed) {
+                    const auto* label = dynamic_cast<const TReportLabel*>(element);
+                    if (!label) continue;
+                    const std::string name = where + ", " + label->Name().toStdString();
+                    EXPECT_TRUE(room.contains(extent)) << name << " at " << extent.x() << "," << extent.y() << " "
+                                                       << extent.width() << "x" << extent.height();
+                    const bool cell = label->Name().size() == 4 && label->Name().startsWith(QStringLiteral("QR")) &&
+                                      label->Name()[3].isDigit();
+                    for (const QRectF& rule : rules)
+                        EXPECT_FALSE(cell && extent.intersects(rule)) << name << " reaches over the rule at " << rule.x();
+                    const auto [ink, box] = PaintAlone(*label, extent, MmToDesign(paper.OrientedSizeMm().width()), 192);
+                    EXPECT_FALSE(ink.isEmpty()) << name;
+                    EXPECT_TRUE(box.toAlignedRect().contains(ink))
+                        << name << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+                        << " outside " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
                 }
             }
         }

@@ -17,6 +17,42 @@ namespace {
 constexpr double kA4Width = 595.276, kA4Height = 841.890;       // 210 x 297 mm in points
 constexpr double kStripWidth = 155.906, kStripLength = 623.622;  // 55 x 220 mm
 
+const QSizeF kA4Portrait(kA4Width, kA4Height), kA4Landscape(kA4Height, kA4Width);
+const QSizeF kStripPortrait(kStripWidth, kStripLength), kStripLandscape(kStripLength, kStripWidth);
+const char* const kNoPrinter = "没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。";
+const char* const kPrintFailed = "打印失败！\r\r请检查打印机是否正常。";
+
+// Whether File holds one page of Points (whole points in the file).
+bool PrintedOn(const QString& file, QSizeF points)
+{
+    const pdf::TInfo info = pdf::Info(file);
+    const bool same = info.pages == 1 && qAbs(info.sizePoints.width() - points.width()) < 0.5 &&
+                      qAbs(info.sizePoints.height() - points.height()) < 0.5;
+    if (!same) qWarning("%s: %d pages of %g x %g points", qPrintable(file), info.pages, info.sizePoints.width(), info.sizePoints.height());
+    return same;
+}
+
+// The layout the preview of Window shows, after it is closed again.
+std::optional<TReportVariant> PreviewedLayout(TReportWindow& window)
+{
+    std::optional<TReportVariant> shown;
+    WhenPreviewShows(window.commands, [&shown](TFrmPreview& preview) {
+        shown = preview.Report()->Variant();
+        preview.close();
+    });
+    window.frm->ActPrintView->trigger();
+    return shown;
+}
+
+TDefaultPrinter Printer(const char* name, QPageSize paper, QPageLayout::Orientation orientation)
+{
+    return {QString::fromLatin1(name), paper, orientation};
+}
+
+const QPageSize kLetter(QPageSize::Letter);
+const QPageSize kA4(QPageSize::A4);
+const QPageSize kRoll(QSizeF(55, 220), QPageSize::Millimeter);  // a 55 mm roll, as its queue names it
+
 // The model's text of an edit with a unit after it, as the report prints it (blanks made one).
 QString WithUnit(const TReportWindow& window, const std::string& edit, const char* unit)
 {
@@ -223,6 +259,163 @@ private slots:
         const QSizeF points = pdf::Info(file).sizePoints;
         QVERIFY2(qAbs(points.width() - kA4Height) < 0.5 && qAbs(points.height() - kA4Width) < 0.5,
                  qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
+    }
+
+    void theDefaultPrintersOwnPaperChoosesTheLayoutAtEveryPrint()
+    {
+        // One session; the default printer and its queue's paper change between prints.
+        struct Step {
+            TDefaultPrinter printer;
+            TReportVariant layout;
+            QSizeF points;
+        };
+        const Step steps[] = {
+            {Printer("Office", kA4, QPageLayout::Portrait), TReportVariant::A4Portrait, kA4Portrait},
+            {Printer("Office", kLetter, QPageLayout::Portrait), TReportVariant::NarrowPortrait, kStripPortrait},
+            {Printer("Office", kLetter, QPageLayout::Landscape), TReportVariant::NarrowLandscape, kStripLandscape},
+            {Printer("Roll", kRoll, QPageLayout::Portrait), TReportVariant::NarrowPortrait, kStripPortrait},
+            {Printer("Lab", kA4, QPageLayout::Landscape), TReportVariant::A4Landscape, kA4Landscape},
+            {Printer("Office", kA4, QPageLayout::Portrait), TReportVariant::A4Portrait, kA4Portrait},
+        };
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        for (int i = 0; i < int(std::size(steps)); ++i) {
+            const Step& step = steps[i];
+            const QString file = window.folder.Path() + QStringLiteral("print-%1.pdf").arg(i);
+            window.printService->defaultPrinter = step.printer;
+            window.printService->makePrinter = PdfPrinters(file);
+            window.frm->ActPrint->trigger();
+            QVERIFY2(window.recorder.Messages().empty(), qPrintable(QString::number(i)));
+            QVERIFY2(PrintedOn(file, step.points), qPrintable(QString::number(i)));
+            QCOMPARE(PreviewedLayout(window), std::optional(step.layout));
+        }
+    }
+
+    void aPageSetUpChoiceHoldsOnItsPrinterForTheSession()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        QList<QPageLayout> shown;  // the page each set-up started from
+        std::optional<QPageSize> choose;
+        window.commands->DlgPrinterSetup = [&](QPrinter& printer, QWidget*) {
+            shown << printer.pageLayout();
+            if (choose) printer.setPageSize(*choose);
+        };
+        const auto print = [&window](const TDefaultPrinter& printer, const QString& name) {
+            const QString file = window.folder.Path() + name + QStringLiteral(".pdf");
+            window.printService->defaultPrinter = printer;
+            window.printService->makePrinter = PdfPrinters(file);
+            window.frm->ActPrint->trigger();
+            return file;
+        };
+
+        window.printService->defaultPrinter = Printer("Office", kA4, QPageLayout::Portrait);
+        window.printService->makePrinter = PdfPrinters(window.folder.Path() + QStringLiteral("unused.pdf"));
+        choose = kLetter;
+        window.frm->ActPageSet->trigger();
+        QVERIFY(window.recorder.Messages().empty());
+        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Portrait), QStringLiteral("chosen")), kStripPortrait));
+        // The queue's own default changes: the operator's choice still holds there.
+        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Landscape), QStringLiteral("still")), kStripPortrait));
+        QCOMPARE(PreviewedLayout(window), std::optional(TReportVariant::NarrowPortrait));
+        // Another default printer has its own paper, and the choice comes back with the first one.
+        QVERIFY(PrintedOn(print(Printer("Lab", kA4, QPageLayout::Landscape), QStringLiteral("other")), kA4Landscape));
+        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Landscape), QStringLiteral("back")), kStripPortrait));
+        // A set-up left as it was shows the choice and keeps it.
+        choose.reset();
+        window.frm->ActPageSet->trigger();
+        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Landscape), QStringLiteral("kept")), kStripPortrait));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].pageSize().isEquivalentTo(kA4) && shown[0].orientation() == QPageLayout::Portrait);
+        QVERIFY(shown[1].pageSize().isEquivalentTo(kLetter));
+        QVERIFY(window.recorder.Messages().empty());
+    }
+
+    void everyPrintThatCannotBeMadeSaysSo()
+    {
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        const QString folder = window.folder.Path();
+        const auto queueJob = std::make_shared<TQueueJob>();
+        const auto queue = [queueJob](QPrinter::PrinterState endState) {
+            return [queueJob, endState] { return std::unique_ptr<QPrinter>(new TStandInQueuePrinter(queueJob, endState)); };
+        };
+        struct Step {
+            const char* name;
+            bool printerInstalled;
+            std::function<std::unique_ptr<QPrinter>()> printer;  // none: the printer cannot be reached
+            QString file;                                        // what a PDF printer writes
+            const char* message;                                 // none: printed
+        };
+        const QString first = folder + QStringLiteral("first.pdf"), second = folder + QStringLiteral("second.pdf");
+        const QString third = folder + QStringLiteral("third.pdf");
+        const QString never = folder + QStringLiteral("never.pdf"), unwritable = folder + QStringLiteral("no-such-folder/report.pdf");
+        const Step steps[] = {
+            {"printed", true, PdfPrinters(first), first, nullptr},
+            {"the printer cannot be reached any more", true, nullptr, QString(), kPrintFailed},
+            {"printed again", true, PdfPrinters(second), second, nullptr},
+            {"no printer any more", false, PdfPrinters(never), never, kNoPrinter},
+            {"the job cannot start", true, PdfPrinters(unwritable), unwritable, kPrintFailed},
+            {"printed once more", true, PdfPrinters(third), third, nullptr},
+            {"the job ends in an error", true, queue(QPrinter::Error), QString(), kPrintFailed},
+            {"the job is aborted", true, queue(QPrinter::Aborted), QString(), kPrintFailed},
+            {"printed on a queue", true, queue(QPrinter::Idle), QString(), nullptr},
+        };
+        int asked = 0;
+        for (const Step& step : steps) {
+            window.recorder.Clear();
+            window.printService->defaultPrinter.reset();
+            if (step.printerInstalled) window.printService->defaultPrinter = Printer("Office", kA4, QPageLayout::Portrait);
+            window.printService->makePrinter = step.printer;
+            window.frm->ActPrint->trigger();
+            // The print service is asked for the printer at every print.
+            if (step.printerInstalled) ++asked;
+            QVERIFY2(window.printService->opened.size() == asked, step.name);
+            if (!step.message) {
+                QVERIFY2(window.recorder.Messages().empty(), step.name);
+                QVERIFY2(step.file.isEmpty() || PrintedOn(step.file, kA4Portrait), step.name);
+                continue;
+            }
+            QVERIFY2(window.recorder.Messages().size() == 1, step.name);
+            const TMessage& message = window.recorder.Messages().front();
+            QCOMPARE(QString::fromStdString(message.text), QString::fromUtf8(step.message));
+            QCOMPARE(message.caption, std::string("TavmeterV1.2"));
+            QCOMPARE(message.icon, TMsgIcon::Warning);
+            QVERIFY2(step.file.isEmpty() || !QFile::exists(step.file), step.name);
+        }
+        QCOMPARE(queueJob->jobs, 3);
+    }
+
+    void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper_data()
+    {
+        QTest::addColumn<QPageSize>("queuePaper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSizeF>("millimetres");  // of the paper the job is sent on, as fed
+        QTest::newRow("A4 portrait") << kA4 << int(QPageLayout::Portrait) << QSizeF(210, 297);
+        QTest::newRow("A4 landscape") << kA4 << int(QPageLayout::Landscape) << QSizeF(210, 297);
+        QTest::newRow("Letter: the strip") << kLetter << int(QPageLayout::Portrait) << QSizeF(55, 220);
+        QTest::newRow("Letter landscape: the strip") << kLetter << int(QPageLayout::Landscape) << QSizeF(55, 220);
+    }
+
+    void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper()
+    {
+        QFETCH(QPageSize, queuePaper);
+        QFETCH(int, orientation);
+        QFETCH(QSizeF, millimetres);
+        TReportWindow window;
+        window.Load(TReportTestKind::ResistorClose);
+        const auto job = std::make_shared<TQueueJob>();
+        window.printService->defaultPrinter = Printer("Office", queuePaper, QPageLayout::Orientation(orientation));
+        window.printService->makePrinter = [job] { return std::unique_ptr<QPrinter>(new TStandInQueuePrinter(job, QPrinter::Idle)); };
+        window.frm->ActPrint->trigger();
+        QVERIFY(window.recorder.Messages().empty());
+        QCOMPARE(job->jobs, 1);
+        QVERIFY(job->marks > 0);
+        QVERIFY(job->page && job->fullPage);
+        const QSizeF sent = job->page->pageSize().size(QPageSize::Millimeter);
+        QVERIFY2(qAbs(sent.width() - millimetres.width()) < 0.5 && qAbs(sent.height() - millimetres.height()) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(sent.width()).arg(sent.height())));
+        QCOMPARE(int(job->page->orientation()), orientation);
     }
 };
 

@@ -65,9 +65,9 @@ bool TReport::Print(QPrinter& printer) const
     const bool fullPageBefore = printer.fullPage();
     printer.setDocName(ReportTitle);
     printer.setFullPage(true);  // the report keeps its own margins, measured from the paper's edge
-    QPageLayout layout(Paper.PageSize(), Paper.orientation, QMarginsF());
-    layout.setMode(QPageLayout::FullPageMode);
-    bool done = printer.setPageLayout(layout);
+    // Paper and orientation only: a printer that cannot print to the paper's edge keeps margins of its
+    // own, which a full-page print does not go by, and it refuses a page asked for without them.
+    bool done = printer.setPageSize(Paper.PageSize()) && printer.setPageOrientation(Paper.orientation);
     if (done) {
         QPainter painter;
         done = painter.begin(&printer);

@@ -14,12 +14,18 @@
 
 namespace {
 
-// Texts are measured for the layout on a device of the design scale.
-const QPaintDevice* DesignDevice()
+// Texts are laid out as on a 1200-dpi printer whatever the device, then scaled to it: glyph advances
+// are rounded to whole pixels of the device they are laid out for, which makes a small text on a
+// screen up to a tenth shorter or longer than on paper. So a text is as long in the preview as on
+// paper, and the rectangle measured for it holds it on every device.
+constexpr double kTextDpi = 1200.0;
+constexpr double kDesignPerTextDot = kDesignDpi / kTextDpi;
+
+const QPaintDevice* TextDevice()
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(std::lround(kDesignDpi / kMmPerInch * 1000.0));
+        const int dotsPerMeter = static_cast<int>(std::lround(kTextDpi / kMmPerInch * 1000.0));
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
@@ -67,33 +73,42 @@ QStringList TReportLabel::Lines() const
 QRectF TReportLabel::Extent() const
 {
     if (Caption.isEmpty()) return {};
-    if (!AutoSize) return QRectF(Left, Top, Width, Height);
-    const QFontMetricsF metrics(Font.ToQFont(), DesignDevice());
+    const QFontMetricsF metrics(Font.ToQFont(), TextDevice());
+    const double lineHeight = metrics.height() * kDesignPerTextDot;
+    if (!AutoSize) return QRectF(Left, Top, Width, std::max<double>(Height, lineHeight));
     const QStringList lines = Lines();
     double width = 0.0;
-    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-    const double height = (lines.size() - 1) * metrics.lineSpacing() + metrics.height();
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line) * kDesignPerTextDot);
+    const double height = static_cast<double>(lines.size() - 1) * metrics.lineSpacing() * kDesignPerTextDot + lineHeight;
     return QRectF(Left, Top, width, height);
 }
 
 void TReportLabel::Paint(QPainter& painter, const TPageScale& scale, QPointF origin) const
 {
     if (Caption.isEmpty()) return;
+    const QRectF box = scale.ToDevice(Extent().translated(origin));
+    if (!AutoSize) painter.setClipRect(box, Qt::IntersectClip);
+    // From here on the painter counts in dots of the text resolution from the box's corner; the
+    // device turns points into its own pixels, so the font is sized to come out at that resolution.
+    painter.translate(box.topLeft());
+    painter.scale(scale.x * kDesignPerTextDot, scale.y * kDesignPerTextDot);
     const QFont font = Font.ToQFont();
-    painter.setFont(font);
+    QFont scaled = font;
+    scaled.setPointSizeF(font.pointSizeF() * kTextDpi / painter.device()->logicalDpiY());
+    painter.setFont(scaled);
     painter.setPen(QColor::fromRgb(Font.colour));
-    const QFontMetricsF metrics(font, painter.device());
-    const QRectF box = scale.ToDevice(QRectF(origin.x() + Left, origin.y() + Top, Width, Height));
+    const QFontMetricsF metrics(font, TextDevice());
+    const double width = box.width() / (scale.x * kDesignPerTextDot);
     const QStringList lines = Lines();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        double x = box.left();
+        double x = 0.0;
         if (!AutoSize) {
-            const double spare = box.width() - metrics.horizontalAdvance(line);
+            const double spare = width - metrics.horizontalAdvance(line);
             if (Alignment & Qt::AlignHCenter) x += spare / 2.0;
             if (Alignment & Qt::AlignRight) x += spare;
         }
-        const double top = box.top() + static_cast<double>(i) * metrics.lineSpacing();
+        const double top = static_cast<double>(i) * metrics.lineSpacing();
         if (Font.Vertical())
             DrawTurnedGlyphs(painter, line, QPointF(x, top), metrics);
         else

@@ -50,7 +50,10 @@ private:
 };
 
 // A caption in one font. An auto-size label is as large as its text, which it never cuts: its Height
-// is kept but limits nothing. Line breaks (CR, LF or both) start new lines.
+// is kept but limits nothing. A fixed-size label cuts its text at its Width and below its Height, so
+// that a long text leaves its neighbours readable; it is never less than one line high, so that a
+// label set lower than its font still shows its first line. Line breaks (CR, LF or both) start new
+// lines.
 class TReportLabel : public TReportElement {
 public:
     using TReportElement::TReportElement;

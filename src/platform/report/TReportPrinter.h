@@ -1,30 +1,51 @@
 #pragma once
 // The printer reports go to, as the desktop had one current printer: the system's default printer,
-// with whatever paper and orientation the page set-up gave it since. None while no printer is
-// installed; it is asked for again each time, so a printer installed meanwhile is found.
+// asked for again at every print, preview and page set-up, so that a printer installed, removed or
+// made the default meanwhile is followed. A report takes that printer's own default paper and
+// orientation, unless the page set-up chose others on that same printer during this session.
 
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "TPrinterInfo.h"
 
 class TReportPrinter {
 public:
-    using TSource = std::function<std::unique_ptr<QPrinter>()>;
+    // A printer object printing to the named printer; none when that printer cannot be reached.
+    using TSource = std::function<std::unique_ptr<QPrinter>(const QString& printerName)>;
+    static std::unique_ptr<QPrinter> SystemPrinter(const QString& printerName);
 
-    // The system's default printer through the print service; none when there is no printer.
-    static std::unique_ptr<QPrinter> SystemDefault();
+    TReportPrinter();
 
-    explicit TReportPrinter(TSource source = SystemDefault) : source_(std::move(source)) {}
+    // The default printer now; none while no printer is installed.
+    std::optional<TDefaultPrinter> Default() const;
+    // The paper and orientation a report takes on Printer.
+    QPageLayout PageOf(const TDefaultPrinter& printer) const;
+    // A fresh printer object for Printer, set to PageOf(Printer); none when it cannot be reached.
+    std::unique_ptr<QPrinter> Open(const TDefaultPrinter& printer) const;
+    // Open(Default()), or none.
+    std::unique_ptr<QPrinter> OpenDefault() const;
+    // The page set-up chose Page on Printer: it holds on that printer for the rest of the session.
+    void ChoosePage(const TDefaultPrinter& printer, const QPageLayout& page);
 
-    // The current printer, or nullptr when none is installed.
-    QPrinter* Current();
-    // Forgets the current printer and takes printers from Source from now on (tests: a PDF printer).
+    // Other printer information and printer objects than the system's (tests: stand-ins).
+    void SetInfo(std::unique_ptr<TPrinterInfo> info);
     void SetSource(TSource source);
 
 private:
+    struct TChoice {
+        QString printer;
+        QPageSize pageSize;
+        QPageLayout::Orientation orientation;
+    };
+
+    std::unique_ptr<TPrinterInfo> info_;
     TSource source_;
-    std::unique_ptr<QPrinter> printer_;
+    std::optional<TChoice> choice_;
 };
 
 // What a report reads of the current printer's settings: A4 paper or another, portrait or landscape.
