@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ int RoundHalfEvenInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 {
     PanBtnBar = new QWidget(this);
+    PanBtnBar->setObjectName(QStringLiteral("PanBtnBar"));
     barWidth_ = BarWidth(PanBtnBar->fontMetrics());
     PanBtnBar->setFixedWidth(barWidth_);
     PanEntry = new QFrame(PanBtnBar);
@@ -78,13 +80,14 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 
     groups_.resize(5);
     for (int k = 1; k <= kBreakCount; ++k) {
-        gChanSB[k] = AddButton(QString::fromLatin1(kBreakNames[k]), groups_[static_cast<std::size_t>((k - 1) / 4)]);
+        gChanSB[k] =
+            AddButton(PanEntry, QString::fromLatin1(kBreakNames[k]), groups_[static_cast<std::size_t>((k - 1) / 4)]);
         connect(gChanSB[k], &QToolButton::clicked, this, [this, k] { SBA1Click(gChanSB[k]); });
     }
-    SBDistance = AddButton(QStringLiteral("行程"), groups_[3]);
-    sBSpeed = AddButton(QStringLiteral("速度"), groups_[3]);
-    sbV = AddButton(QStringLiteral("电压"), groups_[4]);
-    sBI = AddButton(QStringLiteral("电流"), groups_[4]);
+    SBDistance = AddButton(PanBtnBar, QStringLiteral("行程"), groups_[3]);
+    sBSpeed = AddButton(PanBtnBar, QStringLiteral("速度"), groups_[3]);
+    sbV = AddButton(PanBtnBar, QStringLiteral("电压"), groups_[4]);
+    sBI = AddButton(PanBtnBar, QStringLiteral("电流"), groups_[4]);
     SBDistance->setChecked(true);
     sBI->setChecked(true);
     for (QToolButton* b : {SBDistance, sBSpeed})
@@ -113,9 +116,9 @@ TChartPanel::TChartPanel(QWidget* parent) : QWidget(parent)
 // The cursors watch the chart, the read-out and the application's keys: they go before those do.
 TChartPanel::~TChartPanel() { delete Cursors; }
 
-QToolButton* TChartPanel::AddButton(const QString& caption, std::vector<QToolButton*>& group)
+QToolButton* TChartPanel::AddButton(QWidget* parent, const QString& caption, std::vector<QToolButton*>& group)
 {
-    auto* button = new QToolButton(PanBtnBar);
+    auto* button = new QToolButton(parent);
     button->setText(caption);
     button->setCheckable(true);
     button->setFixedSize(kButtonWidth, kButtonHeight);
@@ -281,32 +284,38 @@ bool TChartPanel::eventFilter(QObject* watched, QEvent* event)
 
 // Each curve button sits beside the lowest 20 pixels of its lane; the travel and coil buttons and
 // figures beside their bands. The lanes are 1/24 of the plot's height each; on a chart too low for
-// 20-pixel buttons they shrink to the lane, so neighbours never cover each other.
+// 20-pixel buttons they shrink to the lane, so neighbours never cover each other. The travel and coil
+// buttons, with no trace between them, may take their whole lane where their captions need it.
 void TChartPanel::ArrangeButtons()
 {
     const QRect plot = MyChart->PlotRect();
     const float top0 = static_cast<float>(plot.top());
     const float step = static_cast<float>(plot.height()) / 24.0f;
     const int height = std::clamp(static_cast<int>(step) - 1, 1, kButtonHeight);
-    const auto laneTop = [&](int r) { return RoundHalfEvenInt(r * step + top0 + step - height); };
+    const int lane = std::clamp(static_cast<int>(std::ceil(step)) - 1, height, kButtonHeight);  // the closest two lanes
+    const auto laneTop = [&](int r, int h) { return RoundHalfEvenInt(r * step + top0 + step - h); };
     const int x = (barWidth_ - kButtonWidth) / 2;
-    const auto place = [&](QToolButton* button, int r) {
-        button->setFixedHeight(height);
-        button->move(x, laneTop(r));
+    const auto place = [&](QToolButton* button, int r, int most) {
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int caption = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).height() + 2 * frame;
+        const int h = std::clamp(caption, height, most);
+        button->setFixedHeight(h);
+        button->move(x, laneTop(r, h));
     };
-    for (int k = 1; k <= kBreakCount; ++k) place(gChanSB[k], k - 1);
-    place(SBDistance, 15);
-    place(sBSpeed, 16);
-    place(sbV, 22);
-    place(sBI, 23);
-    lblMaxDg->move(0, RoundHalfEvenInt(12 * step + top0));
+    for (int k = 1; k <= kBreakCount; ++k) place(gChanSB[k], k - 1, height);
+    place(SBDistance, 15, lane);
+    place(sBSpeed, 16, lane);
+    place(sbV, 22, lane);
+    place(sBI, 23, lane);
+    // C4's top + 20, unless C4 is taller than that leaves room for: the frame never crosses a button.
+    const int panelHeight = std::max(gChanSB[12]->y() + 20, gChanSB[12]->geometry().bottom() + 1 + PanEntry->frameWidth());
+    PanEntry->setGeometry(0, 0, barWidth_, panelHeight);
+    // Below C4's lane, or below the frame where buttons lower than 20 pixels leave it lower than that.
+    lblMaxDg->move(0, std::max(RoundHalfEvenInt(12 * step + top0), PanEntry->geometry().bottom() + 1));
     lblMaxDg1->move(0, RoundHalfEvenInt(20 * step + top0) - lblMaxDg1->height());  // right above lblMaxXQ
     lblMaxXQ->move(0, RoundHalfEvenInt(20 * step + top0));
     for (auto [heading, r] : {std::pair{lbldg, 14}, std::pair{lblxq, 21}}) {
         heading->setFixedHeight(height);
-        heading->move(0, laneTop(r));
+        heading->move(0, laneTop(r, height));
     }
-    // C4's top + 20, unless C4 is taller than that leaves room for: the frame never crosses a button.
-    const int panelHeight = std::max(gChanSB[12]->y() + 20, gChanSB[12]->geometry().bottom() + 1 + PanEntry->frameWidth());
-    PanEntry->setGeometry(0, 0, barWidth_, panelHeight);
 }

@@ -86,7 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* AddButton(const QString& caption, std::vector<QToolButton*>& group);
+    QToolButton* AddButton(QWidget* parent, const QString& caption, std::vector<QToolButton*>& group);
     void PairClick(QToolButton* Sender, QToolButton* first, QToolButton* second);
     void ShowLabels();
     void ArrangeButtons();

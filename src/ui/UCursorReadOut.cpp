@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 
 #include "UResultTable.h"
 
@@ -105,10 +106,12 @@ void TCursorReadOut::ArrangeControls(int chartHeight)
     const float bottom1 = static_cast<float>(RoundHalfEven(0.01f * h + 39.0f));
     const float step = (h - top0 - bottom1) / 28.0f;
     const int height = std::clamp(static_cast<int>(step) - 1, 1, kEditHeight);
+    const int pitch = std::clamp(static_cast<int>(std::ceil(step)) - 1, height, kEditHeight);  // no two rows are closer
     for (const TRow& row : rows_) {
         const int top = RoundHalfEven(static_cast<float>(row.r) * step + top0 + step);
         if (!row.edit) {
-            row.caption->setGeometry(kMargin, top, kPanelWidth - 2 * kMargin, height);
+            // A heading has no edit to keep apart from the row below: its bold caption takes the whole row.
+            row.caption->setGeometry(kMargin, top, kPanelWidth - 2 * kMargin, pitch);
             continue;
         }
         int left = kMargin;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 #include "UOneLineEdit.h"
@@ -14,7 +15,11 @@
 namespace {
 
 constexpr int kCellWidth = 58;  // "11999.9", the longest time of a 12 s record, shows whole
+constexpr int kColumnStep = 80;  // the cells of a row stand at 64, 144, 224 and 304
 constexpr int kEditHeight = 21;
+constexpr int kCaptionHeight = 18;
+constexpr int kUnitHeight = 16;
+constexpr int kCaptionDrop = 3;  // captions and units stand this much below the top of their row
 constexpr int kRowCaptionLeft = 40;
 constexpr int kFirstCellLeft = 64;
 const char* const kBreakNames[kBreakCount + 1] = {"",   "A1", "A2", "A3", "A4", "B1", "B2",
@@ -35,7 +40,7 @@ int RoundHalfEven(float value)
 void TUnitEdit::Move(int left, int top) const
 {
     edit->move(left, top);
-    unit->move(left + edit->width() + 2, top + 3);
+    unit->move(left + edit->width() + 2, top + kCaptionDrop);
 }
 
 void TUnitEdit::SetVisible(bool visible) const
@@ -83,7 +88,7 @@ TUnitEdit TResultTablePage::AddUnitEdit(const std::string& name, const QString& 
     result.edit->resize(width, kEditHeight);
     result.unit = new QLabel(unit, FTable);
     result.unit->setObjectName(QString::fromStdString(name + "Unit"));
-    result.unit->resize(28, 16);
+    result.unit->resize(28, kUnitHeight);
     FEdits[name] = result.edit;
     FUnits[name] = result.unit;
     connect(result.edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
@@ -121,7 +126,7 @@ void TResultTablePage::BuildHeader()
             const std::string& labelName = row[side * 2];
             const std::string& editName = row[side * 2 + 1];
             if (labelName.empty()) continue;
-            AddLabel(labelName, captions.at(labelName))->resize(66, 18);
+            AddLabel(labelName, captions.at(labelName))->resize(66, kCaptionHeight);
             if (editName == "MemoRemark") {
                 FRemark = new QPlainTextEdit(FTable);
                 FRemark->setObjectName(QStringLiteral("MemoRemark"));
@@ -149,16 +154,20 @@ void TResultTablePage::BuildHeader()
 
 void TResultTablePage::BuildRows()
 {
-    for (const char* name : {"lblg", "lblts", "lbltc", "lbltx", "lblSingleJD"}) AddLabel(name, QString())->resize(60, 18);
+    for (const char* name : {"lblg", "lblts", "lbltc", "lbltx", "lblSingleJD"})
+        AddLabel(name, QString())->resize(60, kCaptionHeight);
     for (int k = 1; k <= kBreakCount; ++k) {
         gChanLabel[k] = AddLabel(Numbered("lbl", k, ""), QString::fromLatin1(kBreakNames[k]));
-        gChanLabel[k]->resize(22, 18);
+        gChanLabel[k]->resize(22, kCaptionHeight);
         const QString ms = QStringLiteral("ms");
         gChanEdtG[k] = AddUnitEdit(TResultModel::ChanEdit("G", k), ms, kCellWidth);
         gChanEdtTs[k] = AddUnitEdit(TResultModel::ChanEdit("Ts", k), ms, kCellWidth);
         gChanEdtTc[k] = AddUnitEdit(TResultModel::ChanEdit("Tc", k), k <= 6 ? QStringLiteral("次") : ms, kCellWidth);
         gChanEdtTx[k] = AddUnitEdit(TResultModel::ChanEdit("Tx", k), ms, kCellWidth);
         gChanEdtJd[k] = AddUnitEdit(TResultModel::ChanEdit("Jd", k), ms, kCellWidth);
+        // A cell's unit ends where the next cell of the row begins.
+        for (const TUnitEdit& cell : {gChanEdtG[k], gChanEdtTs[k], gChanEdtTc[k], gChanEdtTx[k], gChanEdtJd[k]})
+            cell.unit->resize(kColumnStep - kCellWidth - 2, kUnitHeight);
     }
 }
 
@@ -188,7 +197,7 @@ void TResultTablePage::BuildSummary()
     for (const TDef& def : defs) {
         std::string edit = def.edit;
         TSummary summary{"lbl" + edit.substr(3), edit};
-        AddLabel(summary.label, QString::fromUtf8(def.caption))->resize(60, 18);
+        AddLabel(summary.label, QString::fromUtf8(def.caption))->resize(60, kCaptionHeight);
         AddUnitEdit(edit, QString::fromUtf8(def.unit), def.right ? 80 : 60);
         (def.right ? FSummaryRight : FSummaryLeft).push_back({def.row, summary});
     }
@@ -269,6 +278,20 @@ void TResultTablePage::ArrangeControls(int chartHeight, int pageWidth)
 void TResultTablePage::PlaceRows(float top0, float step)
 {
     const auto rowTop = [&](int r) { return RoundHalfEven(static_cast<float>(r) * step + top0 + step); };
+    // A small window sets the rows closer than an edit is high: edits, captions and units then keep to
+    // their own row.
+    const int pitch = static_cast<int>(std::ceil(step)) - 1;  // no two rows are closer
+    const int editHeight = std::clamp(pitch, 1, kEditHeight);
+    const int captionHeight = std::clamp(pitch - kCaptionDrop, 1, kCaptionHeight);
+    const int unitHeight = std::clamp(pitch - kCaptionDrop, 1, kUnitHeight);
+    const auto caption = [&](QWidget* label, int left, int top) {
+        label->setGeometry(left, top + kCaptionDrop, label->width(), captionHeight);
+    };
+    const auto cell = [&](const TUnitEdit& edit, int left, int top) {
+        edit.edit->resize(edit.edit->width(), editHeight);
+        edit.unit->resize(edit.unit->width(), unitHeight);
+        edit.Move(left, top);
+    };
 
     PlaceTitle(rowTop(0), rowTop(1) - rowTop(0));
     for (std::size_t i = 0; i < FHeaderRows.size(); ++i) {
@@ -278,33 +301,32 @@ void TResultTablePage::PlaceRows(float top0, float step)
             const std::string& labelName = row[side * 2];
             if (labelName.empty()) continue;
             const int labelLeft = side == 0 ? kRowCaptionLeft : 420;
-            FLabels.at(labelName)->move(labelLeft, top + 3);
+            caption(FLabels.at(labelName), labelLeft, top);
             const std::string& editName = row[side * 2 + 1];
             if (editName == "MemoRemark") {
-                FRemark->setGeometry(490, top, 270, RoundHalfEven(2.0f * step) + kEditHeight);
+                FRemark->setGeometry(490, top, 270, RoundHalfEven(2.0f * step) + editHeight);
             } else {
-                FEdits.at(editName)->move(labelLeft + 70, top);
+                QLineEdit* edit = FEdits.at(editName);
+                edit->setGeometry(labelLeft + 70, top, edit->width(), editHeight);
             }
         }
     }
     FBevel->move(kRowCaptionLeft, rowTop(7) + 8);
     for (const char* name : {"lblg", "lblts", "lbltc", "lbltx", "lblSingleJD"}) {
         QLabel* label = FLabels.at(name);
-        label->move(label->x(), rowTop(8) + 3);
+        caption(label, label->x(), rowTop(8));
     }
     for (int k = 1; k <= kBreakCount; ++k) {
         const int top = rowTop(8 + k);
-        gChanLabel[k]->move(gChanLabel[k]->x(), top + 3);
-        for (const auto* column : {&gChanEdtG, &gChanEdtTs, &gChanEdtTc, &gChanEdtTx, &gChanEdtJd}) {
-            const TUnitEdit& cell = (*column)[k];
-            cell.Move(cell.edit->x(), top);
-        }
+        caption(gChanLabel[k], gChanLabel[k]->x(), top);
+        for (const auto* column : {&gChanEdtG, &gChanEdtTs, &gChanEdtTc, &gChanEdtTx, &gChanEdtJd})
+            cell((*column)[k], (*column)[k].edit->x(), top);
     }
     const auto placeSummary = [&](const std::vector<std::pair<int, TSummary>>& groups, int left) {
         for (const auto& [row, summary] : groups) {
             const int top = rowTop(row);
-            FLabels.at(summary.label)->move(left, top + 3);
-            TUnitEdit{FEdits.at(summary.edit), FUnits.at(summary.edit)}.Move(left + 62, top);
+            caption(FLabels.at(summary.label), left, top);
+            cell(TUnitEdit{FEdits.at(summary.edit), FUnits.at(summary.edit)}, left + 62, top);
         }
     };
     placeSummary(FSummaryLeft, 420);

@@ -1,6 +1,7 @@
-// Pictures of the instrument dialogs for a reviewer to look at (no pixel comparison): each over the
-// main window at 1280 x 800, as the operator sees it. The offscreen platform draws no window frames,
-// so each dialog gets a plain border and its caption drawn around it.
+// Pictures of the instrument dialogs for a reviewer to look at: each over the main window at 1280 x 800,
+// as the operator sees it. The offscreen platform draws no window frames, so each dialog gets a plain
+// border and its caption drawn around it. Each picture is checked for what it must show: texts whole,
+// no control over another, nothing outside its window, the window within the screen.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "InstrumentFixture.h"
+#include "LayoutChecks.h"
 #include "core/SwitchFile.h"
 #include "dialogs/UDlgComm.h"
 #include "dialogs/UDlgGetRecord.h"
@@ -43,14 +45,15 @@ class TScreenshot {
 public:
     TScreenshot(TFrmMain& main) : FMain(main)
     {
-        FMain.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+        FMain.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the screen is only 800 x 600
         FMain.resize(1280, 800);
         FMain.show();
         QCoreApplication::processEvents();
     }
 
-    // The main window with Dialog centred on it (and Extra, a window of the dialog, just below it).
-    bool Save(QWidget& dialog, const QString& name, QWidget* extra = nullptr)
+    // The main window with Dialog centred on it (and Extra, a window of the dialog, just below it); what
+    // is wrong with the picture, nothing when it is sound.
+    QStringList Save(QWidget& dialog, const QString& name, QWidget* extra = nullptr)
     {
         dialog.show();
         dialog.adjustSize();
@@ -64,7 +67,11 @@ public:
         const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
         const QString file = dir + QLatin1Char('/') + name + QStringLiteral(".png");
         qInfo("picture: %s", qPrintable(file));
-        return QDir().mkpath(dir) && picture.size() == QSize(1280, 800) * FMain.devicePixelRatio() && picture.save(file);
+        QStringList faults = LayoutFaults(dialog) + ScreenFitFaults(dialog);
+        if (extra) faults << LayoutFaults(*extra) + ScreenFitFaults(*extra);
+        if (!QDir().mkpath(dir) || picture.size() != QSize(1280, 800) * FMain.devicePixelRatio() || !picture.save(file))
+            faults << QStringLiteral("not saved: ") + file;
+        return faults;
     }
 
 private:
@@ -97,7 +104,8 @@ private slots:
                 dialog.cbSpeedFile->setCurrentIndex(1);
                 dialog.EdtRecord->setText(QStringLiteral("5"));
             }
-            QVERIFY(screen.Save(dialog, QString::fromLatin1(names[mode])));
+            const QStringList faults = screen.Save(dialog, QString::fromLatin1(names[mode]));
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         }
     }
 
@@ -109,15 +117,18 @@ private slots:
         TScreenshot screen(*bench.frm);
         TFrmGetRecordData dialog(*bench.frm, bench.frm.get());
         dialog.EdtRecord->setText(QStringLiteral("3"));
-        bool saved = false;
+        bool taken = false;
+        QStringList faults;
         WhenTrue([] { return gRxState == 26 && gRxCount == 2000; },
                  [&] {
-                     saved = screen.Save(dialog, QStringLiteral("TransferReadingRecord"), dialog.Process());
+                     faults = screen.Save(dialog, QStringLiteral("TransferReadingRecord"), dialog.Process());
+                     taken = true;
                      dialog.Process()->BtnCancel->click();
                  });
         dialog.show();
         dialog.BtnTestClick();
-        QVERIFY(saved);
+        QVERIFY(taken);
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         bench.sim->Release();
     }
 
@@ -131,19 +142,23 @@ private slots:
             TFrmSystem dialog(*bench.frm, bench.frm.get());
             dialog.BtnLedReadClick();
             QVERIFY(WaitUntil([&] { return !dialog.Timer1->isActive(); }));
-            QVERIFY(screen.Save(dialog, QStringLiteral("DisplaySettings")));
+            const QStringList faults = screen.Save(dialog, QStringLiteral("DisplaySettings"));
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         }
         {
             TFrmVoltageCheck dialog(*bench.frm, bench.frm.get());
-            QVERIFY(screen.Save(dialog, QStringLiteral("VoltageCalibration")));
+            QStringList faults = screen.Save(dialog, QStringLiteral("VoltageCalibration"));
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
             dialog.BtnOkClick();
             QVERIFY(WaitUntil([&] { return dialog.Frame() == 3; }));
-            QVERIFY(screen.Save(dialog, QStringLiteral("VoltageCalibrationBusy")));
+            faults = screen.Save(dialog, QStringLiteral("VoltageCalibrationBusy"));
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
             dialog.reject();
         }
         {
             TFrmComm dialog(*bench.frm, bench.frm.get());
-            QVERIFY(screen.Save(dialog, QStringLiteral("SerialPort")));
+            const QStringList faults = screen.Save(dialog, QStringLiteral("SerialPort"));
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         }
         bench.sim->Release();
     }

@@ -1,10 +1,12 @@
 // Renders each page of the set-up dialog over the main window (1280 x 800) to PNG files under the
-// build folder for a reviewer to look at (no pixel comparison).
+// build folder for a reviewer to look at, and checks each page for what it must show: texts whole, no
+// control over another, nothing outside the dialog, the dialog within the screen.
 #include <QDir>
 #include <QImage>
 #include <QTest>
 
 #include "DialogPicture.h"
+#include "LayoutChecks.h"
 #include "dialogs/UButtonPages.h"
 #include "dialogs/UDlgSetParam.h"
 #include "platform/Messages.h"
@@ -25,7 +27,7 @@ private slots:
         TFrmMain frm;
         InstallSetParamDialog(frm);
         recorder.Clear();  // the port failure at start
-        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the screen is only 800 x 600
         frm.resize(1280, 800);
         frm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
@@ -45,6 +47,8 @@ private slots:
             QVERIFY(image.save(file));
             QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
             qInfo("picture: %s", qPrintable(file));
+            const QStringList faults = LayoutFaults(dialog) + ScreenFitFaults(dialog);
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         }
         QVERIFY(recorder.Messages().empty());
     }

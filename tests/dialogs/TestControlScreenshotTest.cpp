@@ -1,6 +1,7 @@
 // Renders the test-control dialog over the main window (1280 x 800) with its lamps in each of their
 // looks, for each test kind, and the hex page after a run against the stand-in instrument, to PNG
-// files under the build folder for a reviewer to look at (no pixel comparison).
+// files under the build folder for a reviewer to look at; each picture is checked for what it must
+// show: texts whole, no control over another, nothing outside its window, the dialog within the screen.
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "DialogDriver.h"
 #include "DialogPicture.h"
 #include "InstrumentRig.h"
+#include "LayoutChecks.h"
 #include "core/GbkText.h"
 #include "dialogs/UTest.h"
 #include "platform/Messages.h"
@@ -26,7 +28,7 @@ QString PictureFile(const char* name) { return QStringLiteral("%1/%2.png").arg(Q
 
 void Prepare(TFrmMain& frm)
 {
-    frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+    frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the screen is only 800 x 600
     frm.resize(1280, 800);
     frm.show();
 }
@@ -81,6 +83,8 @@ private slots:
         QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
         QVERIFY(image.save(PictureFile(file.toLatin1().constData())));
         qInfo("picture: %s", qPrintable(PictureFile(file.toLatin1().constData())));
+        const QStringList faults = LayoutFaults(dialog) + ScreenFitFaults(dialog);
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
     }
 
     void rendersTheHexPageAfterARun()
@@ -97,11 +101,18 @@ private slots:
         frm.ActTest->trigger();
         QCOMPARE(int(gDataValid), 1);
         frm.NanBook()->setCurrentWidget(frm.HexPage());
-        QCoreApplication::processEvents();
-        const QImage image = frm.grab().toImage();
-        QCOMPARE(image.size(), QSize(1280, 800) * frm.devicePixelRatio());
-        QVERIFY(image.save(PictureFile("HexPage")));
-        qInfo("picture: %s", qPrintable(PictureFile("HexPage")));
+        // At the size of the earlier picture, and in the smallest window the operator can have.
+        for (const auto& [size, name] :
+             {std::pair{QSize(1280, 800), "HexPage"}, std::pair{QSize(800, 600), "HexPage-800x600"}}) {
+            frm.resize(size);
+            QCoreApplication::processEvents();
+            const QImage image = frm.grab().toImage();
+            QCOMPARE(image.size(), size * frm.devicePixelRatio());
+            QVERIFY(image.save(PictureFile(name)));
+            qInfo("picture: %s", qPrintable(PictureFile(name)));
+            const QStringList faults = LayoutFaults(frm);
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
+        }
         QVERIFY(recorder.Messages().empty());
     }
 };

@@ -1,11 +1,13 @@
 // Renders the report of a loaded test in each page layout, as printed (black) and as previewed
-// (colour), and the preview window, to PNG files under the build folder for a reviewer to look at
-// (no pixel comparison).
+// (colour), and the preview window, to PNG files under the build folder for a reviewer to look at.
+// The preview window is checked at each zoom for what it must show: texts whole, no control over
+// another, nothing outside the window, the window within the screen.
 #include <QDir>
 #include <QImage>
 #include <QAction>
 #include <QTest>
 
+#include "LayoutChecks.h"
 #include "ReportFixture.h"
 #include "platform/report/TReportPreview.h"
 #include "reports/UDlgMainReport.h"
@@ -61,7 +63,7 @@ private slots:
         window.Load(TReportTestKind::ResistorClose, 5);
         const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
         QVERIFY(QDir().mkpath(dir));
-        QStringList saved;
+        QStringList saved, faults;
         WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
             if (!QTest::qWaitForWindowExposed(&preview)) return;
             for (QAction* zoom : {preview.tb100, preview.tbZToFit, preview.tbZToWidth}) {
@@ -69,11 +71,13 @@ private slots:
                 QCoreApplication::processEvents();
                 const QString file = QStringLiteral("%1/Preview-%2.png").arg(dir, zoom->objectName());
                 if (preview.grab().save(file)) saved << file;
+                faults << LayoutFaults(preview) + ScreenFitFaults(preview);
             }
             preview.close();
         });
         window.frm->ActPrintView->trigger();
         QCOMPARE(saved.size(), 3);
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         for (const QString& file : saved) qInfo("picture: %s", qPrintable(file));
     }
 };

@@ -1,5 +1,6 @@
 // Pictures of the chart page with both measuring cursors placed, and of the two lock dialogs over the
-// main window, for a reviewer to look at (no pixel comparison).
+// main window, for a reviewer to look at; each checked for what it must show: texts whole, no control
+// over another, nothing outside its window, the dialogs within the screen.
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "CursorFixture.h"
+#include "LayoutChecks.h"
 #include "platform/Messages.h"
 #include "ui/UDlgLogin.h"
 #include "ui/UDlgPassword.h"
@@ -59,6 +61,8 @@ private slots:
             const QImage image = frm.grab().toImage();
             QCOMPARE(image.size(), size * frm.devicePixelRatio());
             QVERIFY(Save(image, QStringLiteral("ChartCursors-%1x%2").arg(size.width()).arg(size.height())));
+            const QStringList faults = LayoutFaults(frm);
+            QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
             QTest::keyClick(frm.windowHandle(), Qt::Key_Escape);
         }
     }
@@ -70,9 +74,11 @@ private slots:
         TMessageRecorder recorder;
         TFrmMain frm;
         QVERIFY(ShowActive(frm));
+        // What is wrong with the picture of Dialog: its faults, or that it could not be taken.
         const auto shot = [&](QDialog& dialog, const QString& name) {
             dialog.show();
-            if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+            if (!QTest::qWaitForWindowExposed(&dialog)) return QStringList{QStringLiteral("not shown: ") + name};
+            const QStringList faults = LayoutFaults(dialog) + ScreenFitFaults(dialog);
             QImage image = frm.grab().toImage();
             QPainter painter(&image);
             // The offscreen windows have no frame: a plain title bar stands in for the window manager's.
@@ -87,16 +93,19 @@ private slots:
             painter.drawPixmap(topLeft, dialog.grab());
             painter.end();
             dialog.close();
-            return Save(image, name);
+            return Save(image, name) ? faults : faults + QStringList{QStringLiteral("not saved: ") + name};
         };
         TLoginDlg login;
         QVERIFY(QMetaObject::invokeMethod(login.Timer1, "timeout"));  // the lit one of the two pictures
-        QVERIFY(shot(login, QStringLiteral("LoginDlg")));
+        QStringList faults = shot(login, QStringLiteral("LoginDlg"));
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         TPasswordForm change(&frm);
-        QVERIFY(shot(change, QStringLiteral("PasswordForm-change")));
+        faults = shot(change, QStringLiteral("PasswordForm-change"));
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         TPasswordForm set(&frm);
         set.SetNewMode();
-        QVERIFY(shot(set, QStringLiteral("PasswordForm-set")));
+        faults = shot(set, QStringLiteral("PasswordForm-set"));
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
     }
 };
 

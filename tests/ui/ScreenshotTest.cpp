@@ -1,11 +1,13 @@
 // Renders the main window with a test opened from its file, chart page and table page, to PNG files
-// under the build folder for a reviewer to look at (no pixel comparison).
+// under the build folder for a reviewer to look at, and checks what each picture shows: texts whole,
+// no control over another, nothing outside the window, down to the smallest window of 800 x 600.
 #include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
+#include "LayoutChecks.h"
 #include "UiFixture.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
@@ -32,9 +34,11 @@ private slots:
         frm.ActSave->trigger();
         frm.ActOpen->trigger();
         QCOMPARE(int(gDataValid), 1);
-        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the offscreen screen is only 800 x 600
+        frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the screen is only 800 x 600
         frm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        const QStringList tooLarge = MinimumSizeFaults(frm, QSize(800, 600));
+        QVERIFY2(tooLarge.isEmpty(), FaultMessage(tooLarge).constData());
 
         const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
         QVERIFY(QDir().mkpath(dir));
@@ -52,6 +56,8 @@ private slots:
                 const QImage image(file);
                 QCOMPARE(image.size(), size * frm.devicePixelRatio());
                 qInfo("picture: %s", qPrintable(file));
+                const QStringList faults = LayoutFaults(frm);
+                QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
             }
         }
         // The file menu as it drops down.
@@ -61,6 +67,8 @@ private slots:
         const QString menuFile = dir + QStringLiteral("/FileMenu.png");
         QVERIFY(fileMenu->grab().save(menuFile));
         qInfo("picture: %s", qPrintable(menuFile));
+        const QStringList menuFaults = ScreenFitFaults(*fileMenu);
+        QVERIFY2(menuFaults.isEmpty(), FaultMessage(menuFaults).constData());
         fileMenu->hide();
         QVERIFY(recorder.Messages().empty());
     }
