@@ -450,7 +450,7 @@ void TFrmMain::SetUpPageExecute(int page)
 
 void TFrmMain::ActNewExecute()
 {
-    AskSaveCurrentData();
+    if (!MayReplaceTestInMemory()) return;
     NewTest();  // the settings last saved, named as a new test; the set-up dialog starts from them
     if (FSetUpDialog) FSetUpDialog(0);
     gDataSaved = 0;

@@ -424,33 +424,39 @@ private slots:
         QVERIFY(gRecentFiles.empty());
     }
 
-    // The operator wanted the test kept, but no file was written (the save dialog cancelled): the
-    // open does not go ahead, and the test stays.
-    void openOverATestNotSavedAfterAllDoesNotGoAhead_data()
+    // The operator wanted the test kept, but no file was written (the save dialog cancelled): neither
+    // an open nor a new test goes ahead, and the test stays.
+    void replacingATestNotSavedAfterAllDoesNotGoAhead_data()
     {
-        QTest::addColumn<bool>("fromRecentFiles");
-        QTest::newRow("open dialog") << false;
-        QTest::newRow("recent file") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("open dialog") << QStringLiteral("open");
+        QTest::newRow("recent file") << QStringLiteral("recent");
+        QTest::newRow("new test") << QStringLiteral("new");
     }
-    void openOverATestNotSavedAfterAllDoesNotGoAhead()
+    void replacingATestNotSavedAfterAllDoesNotGoAhead()
     {
-        QFETCH(bool, fromRecentFiles);
+        QFETCH(QString, how);
         MakeCloseTest(5);
         const QString other = folder->Path() + QStringLiteral("other.ruv");
         QVERIFY(SaveTestFile(other.toStdString()));
         auto frm = NewWindow();
+        bool setUpShown = false;
+        frm->InstallSetUpDialog([&](int) { setUpShown = true; });
         RunTest(*frm, 10);
         frm->CalculateAndShow();
         frm->DrawChart();
         const TOnScreen before = OnScreen(*frm);
         recorder->QueueAnswer(TMsgResult::Yes);  // then the save dialog is cancelled: no answer queued
-        if (fromRecentFiles)
+        if (how == QStringLiteral("recent"))
             frm->OpenHistroyFileClick(other);
-        else
+        else if (how == QStringLiteral("open"))
             frm->ActOpen->trigger();
+        else
+            frm->ActNew->trigger();
         QCOMPARE(Texts(*recorder), std::vector<std::string>{"要保存当前的测试数据吗？"});
         QCOMPARE(chooser.asked.size(), 1);  // the save dialog only
         QCOMPARE(chooser.asked[0].title, QStringLiteral("保存当前测试数据"));
+        QVERIFY(!setUpShown);
         QCOMPARE(frm->windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
         QCOMPARE(int(gTestParam.iM3TestTime), 10);
         QVERIFY(OnScreen(*frm) == before);
