@@ -13,6 +13,7 @@
 #include "DialogDriver.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
+#include "QtChecks.h"
 #include "ui/WindowTestCase.h"
 #include "core/GbkText.h"
 #include "dialogs/ALed.h"
@@ -25,18 +26,19 @@
 namespace {
 
 // The set-up as the test run sends it before the dialog opens.
-void SendSetUp(TInstrumentRig& rig)
+[[nodiscard]] bool SendSetUp(TInstrumentRig& rig)
 {
     TParamFrame frame;
     BuildParamFrame(frame);
-    QVERIFY(rig.Frm().Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size())));
-    QTRY_COMPARE(rig.Instrument().Snapshot().Frames().size(), std::size_t{1});
+    VERIFY_OR_FALSE(rig.Frm().Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size())));
+    TRY_COMPARE_OR_FALSE(rig.Instrument().Snapshot().Frames().size(), std::size_t{1});
+    return true;
 }
 
-// The dialog as the test run shows it, the set-up sent before.
+// The dialog as the test run shows it, the set-up sent before; none when the set-up did not go out.
 std::unique_ptr<TFrmTest> ShownDialog(TInstrumentRig& rig)
 {
-    SendSetUp(rig);
+    if (!SendSetUp(rig)) return nullptr;
     auto dialog = std::make_unique<TFrmTest>(rig.Frm());
     dialog->ShowSettings();
     dialog->show();
@@ -349,6 +351,7 @@ private slots:
             p.iM2TestNum = 3;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
@@ -379,6 +382,7 @@ private slots:
             p.iSourceMode = 1;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         SwitchSourceOn(dialog);
         dialog.BtnTest->click();
@@ -397,6 +401,7 @@ private slots:
     {
         TInstrumentRig rig(Runs(), [](TTestParam& p) { p.iTestMode = 2; });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QCOMPARE(int(dialog.Running()), 1);
@@ -418,6 +423,7 @@ private slots:
             p.iSourceMode = 1;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         SwitchSourceOn(dialog);
         QCOMPARE(dialog.EdtSourceCtrl->text(), QStringLiteral("60 V"));
@@ -509,6 +515,7 @@ private slots:
         options.faults = {{TFault::TKind::HangUp, 'P', 0}};
         TInstrumentRig rig(options, [](TTestParam& p) { p.iTestMode = 2; });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.Frm().PortOpen(), 10000);

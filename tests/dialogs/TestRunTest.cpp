@@ -12,6 +12,7 @@
 #include "DialogDriver.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
+#include "QtChecks.h"
 #include "ui/WindowTestCase.h"
 #include "analysis/SampleAccess.h"
 #include "core/TestFile.h"
@@ -53,13 +54,14 @@ void CancelDuring(TDialogDriver& driver, std::function<bool()> when)
 }
 
 // A run cancelled in the progress window once When holds (the instrument holding a reply meanwhile).
-void RunAndCancel(TInstrumentRig& rig, std::function<bool()> when)
+[[nodiscard]] bool RunAndCancel(TInstrumentRig& rig, std::function<bool()> when)
 {
     TDialogDriver driver;
     PressTestWhenReady(driver);
     CancelDuring(driver, std::move(when));
     rig.Frm().ActTest->trigger();
-    QVERIFY(driver.Finished());
+    VERIFY_OR_FALSE(driver.Finished());
+    return true;
 }
 
 TSessionOptions Holding(std::uint8_t code, std::size_t offset)
@@ -82,18 +84,19 @@ std::string HexByte(std::uint8_t byte)
 class TestRunTest : public TWindowTestCase {
     Q_OBJECT
     // Saves the test through the main window and opens it again; the results must not change.
-    void CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
+    [[nodiscard]] bool CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
     {
         const QString path = folder->Path() + QStringLiteral("run.ruv");
         frm.SetFileChooser([path](const TFileDialogSpec&) { return path; });
         frm.ActSave->trigger();
-        QCOMPARE(int(gDataSaved), 1);
+        COMPARE_OR_FALSE(int(gDataSaved), 1);
         const std::map<std::string, std::string> acquired = frm.Results().Texts();
         const TByteBuffer travel = gTravelData;
         frm.OpenHistroyFileClick(path);
-        QCOMPARE(int(gDataValid), 1);
-        QCOMPARE(gTravelData, travel);
-        QVERIFY(frm.Results().Texts() == acquired);
+        COMPARE_OR_FALSE(int(gDataValid), 1);
+        COMPARE_OR_FALSE(gTravelData, travel);
+        VERIFY_OR_FALSE(frm.Results().Texts() == acquired);
+        return true;
     }
 
 private slots:
@@ -129,6 +132,7 @@ private slots:
                     });
         frm.ActTest->trigger();
         watch.stop();
+        if (QTest::currentTestFailed()) return;
 
         QVERIFY(driver.Finished());
         QVERIFY(recorder->Messages().empty());
@@ -182,7 +186,7 @@ private slots:
         QCOMPARE(page->ChecksumLabel(2)->text().toStdString(), "校验码:" + HexByte(gTravelData.back()));
         QVERIFY(page->CountLabel(4)->text().isEmpty());  // A2 was not fetched
 
-        CompareWithTheSameCurvesFromAFile(frm);
+        QVERIFY(CompareWithTheSameCurvesFromAFile(frm));
     }
 
     void twelveSecondRunFetchesTheFirstBreakOfEachPhase()
@@ -211,7 +215,7 @@ private slots:
         QCOMPARE(int(gDataValid), 1);
         QCOMPARE(gDataEndMargin, 14);
         QCOMPARE(frm.HexPage()->CountLabel(7)->text(), QStringLiteral("120005"));
-        CompareWithTheSameCurvesFromAFile(frm);
+        QVERIFY(CompareWithTheSameCurvesFromAFile(frm));
     }
 
     void badSumsAreNamedAndTheDataKept()
@@ -267,7 +271,7 @@ private slots:
         TSessionOptions options;
         options.instrument.operationTimeScale = 100.0;  // the breaker takes its time: 50 s
         TInstrumentRig rig(options);
-        RunAndCancel(rig, [] { return gRxState == rsTestDone; });
+        QVERIFY(RunAndCancel(rig, [] { return gRxState == rsTestDone; }));
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(int(gRxState), int(rsEndAck));
@@ -283,11 +287,11 @@ private slots:
     {
         TInstrumentRig rig(Holding('J', 1000));
         bool modal = false;  // nothing else can be done in the program while the curves come
-        RunAndCancel(rig, [&] {
+        QVERIFY(RunAndCancel(rig, [&] {
             const bool now = gRxState == rsTravel && gRxCount >= 1000;
             if (now) modal = QApplication::activeModalWidget() == Progress();
             return now;
-        });
+        }));
 
         QVERIFY(modal);
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
@@ -303,7 +307,7 @@ private slots:
     {
         TInstrumentRig rig;
         // The bar is full only in the one step after a reply is complete; C1 (channel 11) is the last.
-        RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; });
+        QVERIFY(RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; }));
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x44, 0x01, 0x08, 0x4D}));  // C1's request, no end command
         QCOMPARE(gChanData[9].size(), std::size_t(5005));

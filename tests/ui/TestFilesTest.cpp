@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "QtChecks.h"
 #include "UiFixture.h"
 #include "core/Password.h"
 #include "core/Settings.h"
@@ -40,11 +41,12 @@ std::vector<std::string> Texts(const TMessageRecorder& recorder)
     return texts;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+[[nodiscard]] bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    VERIFY_OR_FALSE(file.open(QIODevice::WriteOnly));
+    COMPARE_OR_FALSE(file.write(bytes), bytes.size());
+    return true;
 }
 
 }  // namespace
@@ -262,7 +264,7 @@ private slots:
         QVERIFY(frm->ChartPanel()->SeriesDistance->Count() > 0);
         QVERIFY(!frm->ResultTable()->Edit("EdtVoltage")->text().isEmpty());
         const QString bad = folder->Path() + QStringLiteral("bad.ruv");
-        WriteFile(bad, QByteArray(300, '\x7f'));
+        QVERIFY(WriteFile(bad, QByteArray(300, '\x7f')));
         chooser.answers << bad;
         frm->ActOpen->trigger();
         QVERIFY(!Texts(*recorder).empty());
@@ -316,8 +318,8 @@ private slots:
             chooser.answers << second;
             frm->ActSave->trigger();
         }
-        WriteFile(folder->Path() + QStringLiteral("OldFile.dat"),
-                  QByteArray::fromStdString(Utf8ToGbk((second + "\r\n" + first + "\r\n").toStdString())));
+        QVERIFY(WriteFile(folder->Path() + QStringLiteral("OldFile.dat"),
+                          QByteArray::fromStdString(Utf8ToGbk((second + "\r\n" + first + "\r\n").toStdString()))));
         ResetSharedState();
         auto frm = NewWindow();
         QVERIFY(frm->OldFiles1->menuAction()->isVisible());
@@ -337,7 +339,7 @@ private slots:
         auto frm = NewWindow();
         QVERIFY(!frm->OldFiles1->menuAction()->isVisible());
         frm.reset();
-        WriteFile(folder->Path() + QStringLiteral("OldFile.dat"), QByteArray());
+        QVERIFY(WriteFile(folder->Path() + QStringLiteral("OldFile.dat"), QByteArray()));
         frm = NewWindow();
         QVERIFY(!frm->OldFiles1->menuAction()->isVisible());
     }
