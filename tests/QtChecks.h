@@ -5,14 +5,16 @@
 // - a helper checks with the macros below, which record the failure as Qt Test's own do and return
 //   false, and every call writes QVERIFY(Helper(...));
 // - code that the event loop runs while the program waits (a timer, the driver of a modal dialog) is
-//   wrapped in EndingWaitsOnFailure: a check failing there ends the program's modal waits, and the
+//   wrapped in EndingWaitsOnFailure: a check failing there ends the program's waits, and the
 //   test function looks at QTest::currentTestFailed() as soon as its call has returned.
 
 #include <QApplication>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <utility>
 
@@ -45,10 +47,10 @@
     } while (false)
 
 // After a check failed in code the event loop ran, the waits of the program end so that the test
-// function gets control back: every few milliseconds the modal window on top is closed (a dialog
-// rejected, any other window sent Esc, which is Cancel in the progress window) for as long as the
-// test function's failure stands, that is until the next test function begins.
-inline void EndModalWaitsAfterFailure()
+// function gets control back: every few milliseconds the modal window on top, or when there is none
+// every dialog on screen, is closed (a dialog rejected, any other window sent Esc, which is Cancel in
+// the progress window) for as long as the failure stands, that is until the next test function.
+inline void EndWaitsAfterFailure()
 {
     static QPointer<QTimer> ender;
     if (!ender) {
@@ -58,11 +60,18 @@ inline void EndModalWaitsAfterFailure()
                 ender->stop();
                 return;
             }
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else if (modal)
-                QTest::keyClick(modal, Qt::Key_Escape);
+            QList<QPointer<QWidget>> windows;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                windows << modal;
+            else
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && window->windowType() == Qt::Dialog) windows << window;
+            for (const QPointer<QWidget>& window : windows) {
+                if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+                    dialog->reject();
+                else if (window)
+                    QTest::keyClick(window, Qt::Key_Escape);
+            }
         });
     }
     ender->start(5);
@@ -74,6 +83,6 @@ auto EndingWaitsOnFailure(Action action)
 {
     return [action = std::move(action)](auto&&... arguments) mutable {
         action(std::forward<decltype(arguments)>(arguments)...);
-        if (QTest::currentTestFailed()) EndModalWaitsAfterFailure();
+        if (QTest::currentTestFailed()) EndWaitsAfterFailure();
     };
 }

@@ -3,7 +3,7 @@
 // own waits and modal loops, so the test's steps run from a timer that fires inside every one of
 // them. Each step waits for its condition and then acts once, in the order given. A step's action
 // may itself start a wait; the following steps still run inside it. A check failing in an action
-// drops the steps left and ends the conversation's modal waits: the test function then looks at
+// drops the steps left and ends the conversation's waits: the test function then looks at
 // QTest::currentTestFailed() once the call that started the conversation has returned.
 
 #include <QApplication>
@@ -50,7 +50,7 @@ private:
         action();
         if (QTest::currentTestFailed()) {
             FSteps.clear();
-            EndModalWaitsAfterFailure();
+            EndWaitsAfterFailure();
         }
     }
 
