@@ -2,7 +2,9 @@
 // Acts on the windows of a conversation while it runs: the conversation holds the main thread in its
 // own waits and modal loops, so the test's steps run from a timer that fires inside every one of
 // them. Each step waits for its condition and then acts once, in the order given. A step's action
-// may itself start a wait; the following steps still run inside it.
+// may itself start a wait; the following steps still run inside it. A check failing in an action
+// drops the steps left and ends the conversation's waits: the test function then looks at
+// QTest::currentTestFailed() once the call that started the conversation has returned.
 
 #include <QApplication>
 #include <QObject>
@@ -11,6 +13,8 @@
 
 #include <deque>
 #include <functional>
+
+#include "QtChecks.h"
 
 class TDialogDriver : public QObject {
 public:
@@ -44,6 +48,10 @@ private:
         const std::function<void()> action = std::move(FSteps.front().action);
         FSteps.pop_front();
         action();
+        if (QTest::currentTestFailed()) {
+            FSteps.clear();
+            EndWaitsAfterFailure();
+        }
     }
 
     struct TStep {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InstrumentSession.h"
+#include "QtChecks.h"
 #include "link/DelayMs.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
@@ -49,13 +50,15 @@ public:
 };
 
 // Runs Action once, from the event loop, as soon as Condition holds: lets a test act while a dialog
-// waits in its own loop (a press of Cancel while a reply is held, say). The watch may be deleted
-// before it fired.
+// waits in its own loop (a press of Cancel while a reply is held, say). A check failing in Action
+// ends the dialog's waits (the test function looks at QTest::currentTestFailed() after its call).
+// The watch may be deleted before it fired.
 inline QTimer* WhenTrue(std::function<bool()> condition, std::function<void()> action)
 {
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(2);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, condition = std::move(condition), action = std::move(action)] {
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, condition = std::move(condition), action = EndingWaitsOnFailure(std::move(action))]() mutable {
         if (!condition()) return;
         timer->stop();
         timer->deleteLater();

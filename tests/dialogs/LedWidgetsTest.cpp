@@ -181,6 +181,7 @@ private slots:
             QCOMPARE(sender->DrawnState(), (ticks.count() % 2 == 1) ? 1 : 0);
         });
         QTRY_VERIFY(ticks.count() >= 5);
+        if (QTest::currentTestFailed()) return;
         led.SetValue(false);
         QCOMPARE(led.DrawnState(), 1);
         led.SetBlink(false);

@@ -24,19 +24,17 @@ public:
         gTestParam = DefaultTestParam();
         if (adjust) adjust(gTestParam);
         gTestFileName = kNewTestFileName;
-        Open(page);
+        Show(page);
     }
 
-    // A new dialog on Page from what gTestParam holds now, shown and active.
-    void Open(int page)
+    // A new dialog on Page from what gTestParam holds now, shown; true once it is the active window.
+    [[nodiscard]] bool Open(int page)
     {
-        FDialog = std::make_unique<TFrmSetParam>();
-        FDialog->ShowPage(page);
-        FDialog->show();
-        QApplication::setActiveWindow(FDialog.get());
-        FDialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+        Show(page);
+        return FActive;
     }
+    // Whether the dialog opened last became the active window: a test checks it before it goes on.
+    bool Active() const { return FActive; }
 
     TFrmSetParam& Dialog() { return *FDialog; }
     TMessageRecorder& Messages() { return FRecorder; }
@@ -83,7 +81,18 @@ public:
     }
 
 private:
+    void Show(int page)
+    {
+        FDialog = std::make_unique<TFrmSetParam>();
+        FDialog->ShowPage(page);
+        FDialog->show();
+        QApplication::setActiveWindow(FDialog.get());
+        FDialog->activateWindow();
+        FActive = QTest::qWaitForWindowActive(FDialog.get());
+    }
+
     TUiTestFolder FFolder;
     TMessageRecorder FRecorder;
     std::unique_ptr<TFrmSetParam> FDialog;
+    bool FActive = false;
 };

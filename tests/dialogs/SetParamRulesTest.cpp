@@ -37,9 +37,10 @@ private slots:
     void showPageOpensThePageNamedAfterTheTest()
     {
         TSetParamFixture f;
+        QVERIFY(f.Active());
         for (int page = 0; page < 8; ++page) {
             gTestFileName = "西郊变 912 合闸.ruv";
-            f.Open(page);
+            QVERIFY(f.Open(page));
             QCOMPARE(f.Dialog().MyPageCtrl->ActivePageIndex(), page);
             QVERIFY(f.Dialog().MyPageCtrl->Tab(page)->isChecked());
             QCOMPARE(f.Dialog().windowTitle(), QStringLiteral("测试设置 - 西郊变 912 合闸.ruv"));
@@ -60,6 +61,7 @@ private slots:
     void openingShowsTheRecord()
     {
         TSetParamFixture f;
+        QVERIFY(f.Active());
         TTestParam& p = gTestParam;
         p.strDuanluAddr = Utf8ToGbk("西郊变 10kV");
         p.strTestUser = Utf8ToGbk("张工");
@@ -85,7 +87,7 @@ private slots:
         p.iM1AutoMode = 0;
         p.iIniVoltage = 75;
         p.iCloseOpenDelay = 180;
-        f.Open(0);
+        QVERIFY(f.Open(0));
         TFrmSetParam& d = f.Dialog();
         QCOMPARE(d.EdtDuanluAddr->text(), QStringLiteral("西郊变 10kV"));
         QCOMPARE(d.EdtTestUser->text(), QStringLiteral("张工"));
@@ -121,13 +123,13 @@ private slots:
         p.iM3TestEntry = 13;
         p.iOperateMode = 5;
         p.iSourceMode = 0;
-        f.Open(0);
+        QVERIFY(f.Open(0));
         QCOMPARE(TickedRadio(f.Dialog().EntryRadios), -1);
         QVERIFY(f.Dialog().RBTestMode1->isChecked());
         QVERIFY(f.Dialog().RBSourceMode2->isChecked());
         p.iOperateMode = 1;
         p.iTestMode = 2;
-        f.Open(0);
+        QVERIFY(f.Open(0));
         QVERIFY(f.Dialog().RBTestMode1->isChecked());
         QCOMPARE(f.TakeMessage(), QString());
     }
@@ -147,6 +149,7 @@ private slots:
             p.iSourceMode = 3;
             p.iIniVoltage = 0;
         });
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QVERIFY(d.cbReboundDistanceDisplay->isChecked());
         QVERIFY(!d.cbAllDistanceDisplay->isChecked());
@@ -191,6 +194,7 @@ private slots:
         QFETCH(QString, percent);
         QFETCH(QString, volts);
         TSetParamFixture f(4);  // the default set-up: 100 %, 110 V shown
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QCOMPARE(d.EdtVoltagePercent->text(), QStringLiteral("100"));
         QCOMPARE(d.EdtVoltageShow->text(), QStringLiteral("110"));
@@ -217,6 +221,7 @@ private slots:
     void startVoltageGuard()
     {
         TSetParamFixture f(6);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QTest::mouseClick(d.EdtIniV, Qt::LeftButton);
         QTRY_VERIFY(d.EdtIniV->hasFocus());
@@ -234,6 +239,7 @@ private slots:
     void measuringTimeRule()
     {
         TSetParamFixture f(1);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         for (TCheckBox95* box : d.BreakBoxes) box->setChecked(true);
         TSetParamFixture::Type(d.EdtM3TestTime, QStringLiteral("6.0"));
@@ -281,6 +287,7 @@ private slots:
         QFETCH(QString, radio);
         QFETCH(QList<bool>, travelBoxes);
         TSetParamFixture f(7, [](TTestParam& p) { p.iTestMode = 2; });  // the mechanical-life radio ticked
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         // Start from the opposite of what is expected, and leave the other boxes in a known state.
         QList<TCheckBox95*> boxes{d.cbAllDistanceDisplay, d.cbOpenDistanceDisplay, d.cbOverDistanceDisplay,
@@ -302,6 +309,7 @@ private slots:
     void testKindRules()
     {
         TSetParamFixture f(6);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         // The low-voltage box ticks the internal source and, from the mechanical-life radio, the close.
         d.RBTestMode1->setChecked(true);
@@ -350,6 +358,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, message);
         TSetParamFixture f(6);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         TSetParamFixture::Type(d.EdtIniV, start);
         Click(d.cbTestMode0);
@@ -363,6 +372,7 @@ private slots:
     void tabLeavesTheRemark()
     {
         TSetParamFixture f;
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         f.Type(d.MemoRemark, QStringLiteral("第一行\n第二行"));
         QTest::keyClick(d.MemoRemark, Qt::Key_Tab);
@@ -377,6 +387,7 @@ private slots:
     void pastedHeaderTextStaysOnOneLine()
     {
         TSetParamFixture f;
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         d.EdtDuanluAddr->clear();
         QApplication::clipboard()->setText(QStringLiteral("西郊变\r\n10kV"));
@@ -391,6 +402,7 @@ private slots:
     void clicksIntoEditsAskForTheSoftKeyboard()
     {
         TSetParamFixture f;
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QList<QPair<bool, void*>> calls;
         const TSoftKeyboardHook previous =

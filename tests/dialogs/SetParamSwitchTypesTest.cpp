@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "QtChecks.h"
 #include "SetParamFixture.h"
 #include "dialogs/UDropDownCombo.h"
 #include "dialogs/URadioGroup.h"
@@ -24,11 +25,12 @@ QByteArray Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+[[nodiscard]] bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    VERIFY_OR_FALSE(file.open(QIODevice::WriteOnly));
+    COMPARE_OR_FALSE(file.write(bytes), bytes.size());
+    return true;
 }
 
 QByteArray ReadFile(const QString& path)
@@ -49,20 +51,21 @@ QStringList Entries(const QString& root)
 }
 
 // Picks Text from the drop-down list as an operator does.
-void ChooseFromList(TDropDownCombo* combo, const QString& text)
+[[nodiscard]] bool ChooseFromList(TDropDownCombo* combo, const QString& text)
 {
     QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
     QAbstractItemView* view = combo->view();
-    QTRY_VERIFY(view->isVisible());
+    TRY_VERIFY_OR_FALSE(view->isVisible());
     const int row = combo->findText(text, Qt::MatchExactly);
-    QVERIFY(row >= 0);
+    VERIFY_OR_FALSE(row >= 0);
     // The pointer over the item, then Enter (a click right after the list opened would be taken
     // for the one that opened it).
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseMove(view->viewport(), rect.center());
-    QTRY_COMPARE(view->currentIndex().row(), row);
+    TRY_COMPARE_OR_FALSE(view->currentIndex().row(), row);
     QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
+    TRY_VERIFY_OR_FALSE(!view->isVisible());
+    return true;
 }
 
 }  // namespace
@@ -102,6 +105,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, nameBytes);
         TSetParamFixture f(2);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         const TTestParam before = gTestParam;
         TSetParamFixture::Type(d.cbSpeedFile->lineEdit(), name);
@@ -130,6 +134,7 @@ private slots:
             p.iCloseVMode = 6;
             p.iOpenVMode = 1;
         });
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         TSetParamFixture::Type(d.cbSpeedFile->lineEdit(), QStringLiteral("T1"));
         QTest::mouseClick(d.BtnSave, Qt::LeftButton);
@@ -143,6 +148,7 @@ private slots:
     void saveRefusesWithItsMessage()
     {
         TSetParamFixture f(2);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         // No name: the message, the focus stays.
         TSetParamFixture::Type(d.cbSpeedFile->lineEdit(), QStringLiteral("   "));
@@ -179,7 +185,7 @@ private slots:
         }
         QVERIFY(!QDir(Types(f)).exists() || QDir(Types(f)).isEmpty());
         // The folder cannot be made: a file stands in its place.
-        WriteFile(f.Folder() + QStringLiteral("开关型号"), "not a folder");
+        QVERIFY(WriteFile(f.Folder() + QStringLiteral("开关型号"), "not a folder"));
         d.BtnSave->click();
         QCOMPARE(f.TakeMessage(), QStringLiteral("保存开关型号信息失败！\r\r文件：") + f.Folder() +
                                       QStringLiteral("开关型号/ZN63A.switch\r原因：路径中有一项不是文件夹"));
@@ -205,10 +211,11 @@ private slots:
     {
         QFETCH(QString, name);
         TSetParamFixture f(2);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QVERIFY(QDir().mkpath(Types(f) + QStringLiteral("a")));
-        WriteFile(f.Folder() + QStringLiteral("victim.switch"), Bytes({0, 0, 43}));
-        WriteFile(Types(f) + QStringLiteral("a/victim.switch"), Bytes({0, 0, 43}));
+        QVERIFY(WriteFile(f.Folder() + QStringLiteral("victim.switch"), Bytes({0, 0, 43})));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("a/victim.switch"), Bytes({0, 0, 43})));
         const QStringList entries = Entries(f.Folder());
 
         d.cbSpeedFile->setEditText(name);
@@ -235,20 +242,21 @@ private slots:
     void listedAndChosen()
     {
         TSetParamFixture f(2);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QVERIFY(QDir().mkpath(Types(f)));
         // b: point 0, overtravel 30, close mode 1, 200 mm, 20 %, open mode 4, 100 mm, 80 %, max speed 1.
-        WriteFile(Types(f) + QStringLiteral("b.switch"), Bytes({1, 0, 30, 1, 200, 0, 0, 0, 20, 0, 0, 0, 4, 100, 0, 0, 0, 80, 1}));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("b.switch"), Bytes({1, 0, 30, 1, 200, 0, 0, 0, 20, 0, 0, 0, 4, 100, 0, 0, 0, 80, 1})));
         // A: point 1, 9 mm, close mode 3, 1000 mm, 5 %, open mode 2, 880 mm, 95 %, max speed 0.
-        WriteFile(Types(f) + QStringLiteral("A.SWITCH"),
-                  Bytes({1, 1, 9, 3, 0xE8, 0x03, 0, 0, 5, 0, 0, 0, 2, 0x70, 0x03, 0, 0, 95, 0}));
-        WriteFile(Types(f) + QStringLiteral("short.switch"), Bytes({5, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        WriteFile(Types(f) + QStringLiteral("readme"), "text");
-        WriteFile(Types(f) + QStringLiteral("c.switch.switch"), Bytes({1}));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("A.SWITCH"),
+                          Bytes({1, 1, 9, 3, 0xE8, 0x03, 0, 0, 5, 0, 0, 0, 2, 0x70, 0x03, 0, 0, 95, 0})));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("short.switch"), Bytes({5, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("readme"), "text"));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("c.switch.switch"), Bytes({1})));
 
         TSetParamFixture::Type(d.cbSpeedFile->lineEdit(), QStringLiteral("zz"));
         const QString before = d.EdtChaoCheng->text();
-        ChooseFromList(d.cbSpeedFile, QStringLiteral("b"));
+        QVERIFY(ChooseFromList(d.cbSpeedFile, QStringLiteral("b")));
         QStringList items;
         for (int i = 0; i < d.cbSpeedFile->count(); ++i) items << d.cbSpeedFile->itemText(i);
         QCOMPARE(items, QStringList({"A", "b", "short"}));
@@ -300,9 +308,10 @@ private slots:
     void deleted()
     {
         TSetParamFixture f(2);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         QVERIFY(QDir().mkpath(Types(f) + QStringLiteral("kept.switch")));
-        WriteFile(Types(f) + QStringLiteral("ZN63A.switch"), QByteArray(19, '\0'));
+        QVERIFY(WriteFile(Types(f) + QStringLiteral("ZN63A.switch"), QByteArray(19, '\0')));
 
         // An empty name asks nothing.
         TSetParamFixture::Type(d.cbSpeedFile->lineEdit(), QStringLiteral("  "));

@@ -206,6 +206,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QVariant, stored);
         TSetParamFixture f;
+        QVERIFY(f.Active());
         TFrmSetParam& dialog = f.Dialog();
         QWidget* edit = Control(dialog, control);
         QVERIFY(edit);
@@ -240,6 +241,7 @@ private slots:
     void okWithNothingChangedKeepsTheRecord()
     {
         TSetParamFixture f(3);
+        QVERIFY(f.Active());
         const TTestParam before = gTestParam;
         f.Dialog().BtnTest->click();
         QCOMPARE(f.TakeMessage(), QString());
@@ -251,6 +253,7 @@ private slots:
     void theFirstRefusedCheckSpeaks()
     {
         TSetParamFixture f(6);
+        QVERIFY(f.Active());
         TFrmSetParam& dialog = f.Dialog();
         dialog.EdtIniV->setText(QStringLiteral("300"));
         dialog.EdtVoltagePercent->setText(QStringLiteral("0"));
@@ -271,6 +274,7 @@ private slots:
     void refusedOkThenCancelKeepsTheRecord()
     {
         TSetParamFixture f(0);
+        QVERIFY(f.Active());
         TFrmSetParam& dialog = f.Dialog();
         const TTestParam before = gTestParam;
         TSetParamFixture::Type(dialog.EdtDuanluAddr, QStringLiteral("东郊变 35kV"));
@@ -290,7 +294,7 @@ private slots:
         QCOMPARE(f.TakeMessage(), QString());
 
         // The same edits with a good percentage are all stored.
-        f.Open(0);
+        QVERIFY(f.Open(0));
         TSetParamFixture::Type(f.Dialog().EdtDuanluAddr, QStringLiteral("东郊变 35kV"));
         f.Dialog().RBOpen->setChecked(true);
         f.Dialog().BtnTest->click();
@@ -307,6 +311,7 @@ private slots:
             p.iCloseVMode = 5;
             p.iOpenVMode = 200;
         });
+        QVERIFY(f.Active());
         TFrmSetParam& dialog = f.Dialog();
         QCOMPARE(dialog.RGMaxSpeed->ItemIndex(), -1);
         QCOMPARE(dialog.RGCloseDefine->ItemIndex(), -1);
@@ -318,7 +323,7 @@ private slots:
         QCOMPARE(int(gTestParam.iOpenVMode), 200);
 
         // A ticked item is stored as its index.
-        f.Open(2);
+        QVERIFY(f.Open(2));
         QTest::mouseClick(f.Dialog().RGCloseDefine->Item(4), Qt::LeftButton);
         f.Dialog().BtnTest->click();
         QCOMPARE(int(gTestParam.iCloseVMode), 4);
@@ -329,6 +334,7 @@ private slots:
     void radiosAndBoxesStoreTheirValues()
     {
         TSetParamFixture f(1);
+        QVERIFY(f.Active());
         TFrmSetParam& d = f.Dialog();
         d.RBTouchType2->setChecked(true);
         d.RBHz2->setChecked(true);
@@ -372,7 +378,7 @@ private slots:
         QCOMPARE(int(p.TimeDisplay(1)), 0);
 
         // The mechanical-life radio: kind 2, operation 0.
-        f.Open(3);
+        QVERIFY(f.Open(3));
         QTest::mouseClick(f.Dialog().RBTestMode1, Qt::LeftButton);
         f.Dialog().BtnTest->click();
         QCOMPARE(int(gTestParam.iTestMode), 2);
@@ -380,7 +386,7 @@ private slots:
 
         // No reference break ticked gives break A1.
         gTestParam.iM3TestEntry = 40;
-        f.Open(2);
+        QVERIFY(f.Open(2));
         f.Dialog().BtnTest->click();
         QCOMPARE(int(gTestParam.iM3TestEntry), 0);
     }
@@ -400,12 +406,13 @@ private slots:
         QFETCH(QString, seconds);
         QFETCH(int, margin);
         TSetParamFixture f(1);
+        QVERIFY(f.Active());
         gDataEndMargin = -1;
         TSetParamFixture::Type(f.Dialog().EdtM3TestTime, seconds);
         f.Dialog().BtnTest->click();
         QCOMPARE(gDataEndMargin, margin);
         // A refused OK leaves the margin alone.
-        f.Open(1);
+        QVERIFY(f.Open(1));
         gDataEndMargin = -1;
         TSetParamFixture::Type(f.Dialog().EdtM3TestTime, QStringLiteral("13"));
         f.Dialog().BtnTest->click();

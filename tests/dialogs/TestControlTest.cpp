@@ -15,6 +15,7 @@
 #include "DialogDriver.h"
 #include "FastClock.h"
 #include "InstrumentRig.h"
+#include "QtChecks.h"
 #include "ui/WindowTestCase.h"
 #include "core/GbkText.h"
 #include "dialogs/ALed.h"
@@ -28,18 +29,19 @@
 namespace {
 
 // The set-up as the test run sends it before the dialog opens.
-void SendSetUp(TInstrumentRig& rig)
+[[nodiscard]] bool SendSetUp(TInstrumentRig& rig)
 {
     TParamFrame frame;
     BuildParamFrame(frame);
-    QVERIFY(rig.Frm().Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size())));
-    QTRY_COMPARE(rig.Instrument().Snapshot().Frames().size(), std::size_t{1});
+    VERIFY_OR_FALSE(rig.Frm().Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size())));
+    TRY_COMPARE_OR_FALSE(rig.Instrument().Snapshot().Frames().size(), std::size_t{1});
+    return true;
 }
 
-// The dialog as the test run shows it, the set-up sent before.
+// The dialog as the test run shows it, the set-up sent before; none when the set-up did not go out.
 std::unique_ptr<TFrmTest> ShownDialog(TInstrumentRig& rig)
 {
-    SendSetUp(rig);
+    if (!SendSetUp(rig)) return nullptr;
     auto dialog = std::make_unique<TFrmTest>(rig.Frm());
     dialog->ShowSettings();
     dialog->show();
@@ -377,6 +379,7 @@ private slots:
             p.iM2TestNum = 3;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QCOMPARE(dialog.BtnTest->text(), QStringLiteral("终止"));
@@ -407,6 +410,7 @@ private slots:
             p.iSourceMode = 1;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         SwitchSourceOn(dialog);
         dialog.BtnTest->click();
@@ -425,6 +429,7 @@ private slots:
     {
         TInstrumentRig rig(Runs(), [](TTestParam& p) { p.iTestMode = 2; });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QCOMPARE(int(dialog.Running()), 1);
@@ -446,6 +451,7 @@ private slots:
             p.iSourceMode = 1;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         SwitchSourceOn(dialog);
         QCOMPARE(dialog.EdtSourceCtrl->text(), QStringLiteral("60 V"));
@@ -583,6 +589,7 @@ private slots:
             p.iTimeDisplay.fill(1);
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         QTRY_COMPARE_WITH_TIMEOUT(dialog.EdtM1TimeOffset->text(), QStringLiteral("1 次"), 10000);

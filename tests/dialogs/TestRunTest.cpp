@@ -14,6 +14,7 @@
 #include "FastClock.h"
 #include "InstrumentRig.h"
 #include "MessageLog.h"
+#include "QtChecks.h"
 #include "SlowClock.h"
 #include "ui/WindowTestCase.h"
 #include "analysis/SampleAccess.h"
@@ -56,13 +57,14 @@ void CancelDuring(TDialogDriver& driver, std::function<bool()> when)
 }
 
 // A run cancelled in the progress window once When holds (the instrument holding a reply meanwhile).
-void RunAndCancel(TInstrumentRig& rig, std::function<bool()> when)
+[[nodiscard]] bool RunAndCancel(TInstrumentRig& rig, std::function<bool()> when)
 {
     TDialogDriver driver;
     PressTestWhenReady(driver);
     CancelDuring(driver, std::move(when));
     rig.Frm().ActTest->trigger();
-    QVERIFY(driver.Finished());
+    VERIFY_OR_FALSE(driver.Finished());
+    return true;
 }
 
 TSessionOptions Holding(std::uint8_t code, std::size_t offset)
@@ -94,18 +96,19 @@ class TestRunTest : public TWindowTestCase {
     enum TRunWait { BreakStates, EndOfTest, TravelCurve, EndCommand };
 
     // Saves the test through the main window and opens it again; the results must not change.
-    void CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
+    [[nodiscard]] bool CompareWithTheSameCurvesFromAFile(TFrmMain& frm)
     {
         const QString path = folder->Path() + QStringLiteral("run.ruv");
         frm.SetFileChooser([path](const TFileDialogRequest&) { return path; });
         frm.ActSave->trigger();
-        QCOMPARE(int(gDataSaved), 1);
+        COMPARE_OR_FALSE(int(gDataSaved), 1);
         const std::map<std::string, std::string> acquired = frm.Results().Texts();
         const TByteBuffer travel = gTravelData;
         frm.OpenHistroyFileClick(path);
-        QCOMPARE(int(gDataValid), 1);
-        QCOMPARE(gTravelData, travel);
-        QVERIFY(frm.Results().Texts() == acquired);
+        COMPARE_OR_FALSE(int(gDataValid), 1);
+        COMPARE_OR_FALSE(gTravelData, travel);
+        VERIFY_OR_FALSE(frm.Results().Texts() == acquired);
+        return true;
     }
 
 private slots:
@@ -141,6 +144,7 @@ private slots:
                     });
         frm.ActTest->trigger();
         watch.stop();
+        if (QTest::currentTestFailed()) return;
 
         QVERIFY(driver.Finished());
         QVERIFY(recorder->Messages().empty());
@@ -194,7 +198,7 @@ private slots:
         QCOMPARE(page->ChecksumLabel(2)->text().toStdString(), "校验码:" + HexByte(gTravelData.back()));
         QVERIFY(page->CountLabel(4)->text().isEmpty());  // A2 was not fetched
 
-        CompareWithTheSameCurvesFromAFile(frm);
+        QVERIFY(CompareWithTheSameCurvesFromAFile(frm));
     }
 
     void twelveSecondRunFetchesTheFirstBreakOfEachPhase()
@@ -223,7 +227,7 @@ private slots:
         QCOMPARE(int(gDataValid), 1);
         QCOMPARE(gDataEndMargin, 14);
         QCOMPARE(frm.HexPage()->CountLabel(7)->text(), QStringLiteral("120005"));
-        CompareWithTheSameCurvesFromAFile(frm);
+        QVERIFY(CompareWithTheSameCurvesFromAFile(frm));
     }
 
     void badSumsAreNamedAndTheDataKept()
@@ -279,7 +283,7 @@ private slots:
         TSessionOptions options;
         options.instrument.operationTimeScale = 100.0;  // the breaker takes its time: 50 s
         TInstrumentRig rig(options);
-        RunAndCancel(rig, [] { return gRxState == rsTestDone; });
+        QVERIFY(RunAndCancel(rig, [] { return gRxState == rsTestDone; }));
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(int(gRxState), int(rsEndAck));
@@ -295,11 +299,11 @@ private slots:
     {
         TInstrumentRig rig(Holding('J', 1000));
         bool modal = false;  // nothing else can be done in the program while the curves come
-        RunAndCancel(rig, [&] {
+        QVERIFY(RunAndCancel(rig, [&] {
             const bool now = gRxState == rsTravel && gRxCount >= 1000;
             if (now) modal = QApplication::activeModalWidget() == Progress();
             return now;
-        });
+        }));
 
         QVERIFY(modal);
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
@@ -315,7 +319,7 @@ private slots:
     {
         TInstrumentRig rig;
         // The bar is full only in the one step after a reply is complete; C1 (channel 11) is the last.
-        RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; });
+        QVERIFY(RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; }));
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x44, 0x01, 0x08, 0x4D}));  // C1's request, no end command
         QCOMPARE(gChanData[9].size(), std::size_t(5005));

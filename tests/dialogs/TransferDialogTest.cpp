@@ -17,6 +17,7 @@
 #include "FastClock.h"
 #include "InstrumentFixture.h"
 #include "MessageLog.h"
+#include "QtChecks.h"
 #include "SlowClock.h"
 #include "core/RecordFields.h"
 #include "core/SwitchFile.h"
@@ -40,13 +41,13 @@ QStringList SavedRecords() { return QDir(TestFolder()).entryList(QDir::Files | Q
 // A record as the stand-in keeps it, against the test file in memory after it was opened again:
 // the parameters by the names of the instrument's own table, and every curve where a live test would
 // have it (samples 0 and 1 of current and voltage repaired from samples 3 and 4).
-void CompareWithStoredRecord(const sim::TStoredRecord& stored)
+[[nodiscard]] bool CompareWithStoredRecord(const sim::TStoredRecord& stored)
 {
     for (const sim::TParameterSlot& slot : sim::RecordParameterSlots()) {
         const auto field = std::find_if(RecordFields().begin(), RecordFields().end(),
                                         [&](const TRecordField& f) { return std::string(f.name) == slot.field; });
-        QVERIFY2(field != RecordFields().end(), slot.field);
-        QVERIFY2(FieldNumber(gTestParam, *field) == stored.Value(slot.field), slot.field);
+        VERIFY2_OR_FALSE(field != RecordFields().end(), slot.field);
+        VERIFY2_OR_FALSE(FieldNumber(gTestParam, *field) == stored.Value(slot.field), slot.field);
     }
     const std::size_t n = stored.Value("iM3TestTime") * 1000u;
     struct TCurve {
@@ -55,27 +56,28 @@ void CompareWithStoredRecord(const sim::TStoredRecord& stored)
         std::uint8_t code;
     };
     for (const TCurve& c : {TCurve{gCurrData, stored.curves.current, 'L'}, TCurve{gVoltData, stored.curves.voltage, 'M'}}) {
-        QCOMPARE(c.buffer.size(), n + 4);
-        QCOMPARE(c.buffer[0], std::uint8_t{0});
-        QCOMPARE(c.buffer[1], std::uint8_t{0});
-        QCOMPARE(c.buffer[2], c.samples[2]);  // the code's place took sample 2
-        QCOMPARE(c.buffer[3], c.samples[3]);
-        QCOMPARE(c.buffer[4], c.samples[4]);
-        QVERIFY(std::equal(c.samples.begin() + 2, c.samples.end(), c.buffer.begin() + 5));
+        COMPARE_OR_FALSE(c.buffer.size(), n + 4);
+        COMPARE_OR_FALSE(c.buffer[0], std::uint8_t{0});
+        COMPARE_OR_FALSE(c.buffer[1], std::uint8_t{0});
+        COMPARE_OR_FALSE(c.buffer[2], c.samples[2]);  // the code's place took sample 2
+        COMPARE_OR_FALSE(c.buffer[3], c.samples[3]);
+        COMPARE_OR_FALSE(c.buffer[4], c.samples[4]);
+        VERIFY_OR_FALSE(std::equal(c.samples.begin() + 2, c.samples.end(), c.buffer.begin() + 5));
         std::uint8_t sum = c.code;
         for (std::uint8_t s : c.samples) sum = static_cast<std::uint8_t>(sum + s);
-        QCOMPARE(c.buffer.back(), sum);
+        COMPARE_OR_FALSE(c.buffer.back(), sum);
     }
-    QCOMPARE(gTravelData.size(), 2 * n + 4);
-    QCOMPARE(gTravelData[2], std::uint8_t{'N'});
+    COMPARE_OR_FALSE(gTravelData.size(), 2 * n + 4);
+    COMPARE_OR_FALSE(gTravelData[2], std::uint8_t{'N'});
     for (std::size_t i = 0; i < n; ++i)
-        QCOMPARE(gTravelData[2 * i + 3] | (gTravelData[2 * i + 4] << 8), static_cast<int>(stored.curves.travel[i]));
+        COMPARE_OR_FALSE(gTravelData[2 * i + 3] | (gTravelData[2 * i + 4] << 8), static_cast<int>(stored.curves.travel[i]));
     for (std::size_t k = 1; k <= 12; ++k) {
         const TByteBuffer& channel = gChanData[k];
-        QCOMPARE(channel.size(), n + 5);
-        QVERIFY(std::all_of(channel.begin(), channel.begin() + 4, [](std::uint8_t b) { return b == 0; }));
-        QVERIFY(std::equal(stored.curves.contacts[k - 1].begin(), stored.curves.contacts[k - 1].end(), channel.begin() + 4));
+        COMPARE_OR_FALSE(channel.size(), n + 5);
+        VERIFY_OR_FALSE(std::all_of(channel.begin(), channel.begin() + 4, [](std::uint8_t b) { return b == 0; }));
+        VERIFY_OR_FALSE(std::equal(stored.curves.contacts[k - 1].begin(), stored.curves.contacts[k - 1].end(), channel.begin() + 4));
     }
+    return true;
 }
 
 // The stand-in's view of one slot, by its own table: name and the ten parameter bytes.
@@ -203,7 +205,7 @@ private slots:
 
             ResetSharedState();
             QVERIFY(LoadTestFile((TestFolder() + QLatin1Char('/') + added[0]).toStdString()));
-            CompareWithStoredRecord(instrument.Record(c.record));
+            QVERIFY(CompareWithStoredRecord(instrument.Record(c.record)));
         }
         QCOMPARE(SavedRecords().size(), 4);
     }
@@ -272,6 +274,7 @@ private slots:
                          process->BtnCancel->click();
                  });
         dialog.BtnTestClick();
+        if (QTest::currentTestFailed()) return;
         QVERIFY(process.isNull() || !process->isVisible());
         QVERIFY(SavedRecords().isEmpty());
         QVERIFY(bench.recorder.Messages().empty());

@@ -128,7 +128,7 @@ TEST_F(InstrumentLinkTest, FetchesEveryChannelOfATestAndTheSumsHold)
         options.instrument.operationTimeScale = 0.1;
         Open(options);
         SetUpTest(c.testTime, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-        RunTest();
+        ASSERT_NO_FATAL_FAILURE(RunTest());
         const std::size_t n = c.testTime * 1000u;
         const TInstrument instrument = sim->Snapshot();
 
@@ -345,7 +345,7 @@ TEST_F(InstrumentLinkTest, MisbehavingInstrument)
     options.holds.push_back({'H', 0});  // the reply waits until the noise has been dropped
     Open(options);
     SetUpTest(5, {1});
-    RunTest();
+    ASSERT_NO_FATAL_FAILURE(RunTest());
 
     ASSERT_TRUE(Converse(CommandFrame(cmdGetVoltage), rsVoltage));
     EXPECT_FALSE(SumGood(gVoltData));

@@ -249,7 +249,7 @@ TEST_F(SerialCommTest, SecondOpenIsRefusedAndThePortKeepsWorking)
     other.SetCommName(pty.SlavePath());
     EXPECT_THROW(other.StartComm(), ECommsError);
 
-    WriteAll(pty.MasterFd(), {1, 2, 3});
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {1, 2, 3}));
     ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
     EXPECT_EQ(Joined(), (Bytes{1, 2, 3}));
 }
@@ -261,7 +261,7 @@ TEST_F(SerialCommTest, PortCanBeReopenedAfterStop)
     comm.StopComm();
     EXPECT_FALSE(comm.IsOpen());
     comm.StartComm();
-    WriteAll(pty.MasterFd(), {9});
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {9}));
     ASSERT_TRUE(PumpUntil([&] { return Received() == 1; }));
 }
 
@@ -288,7 +288,7 @@ TEST_F(SerialCommTest, ChunksAreAtMost2048BytesAndCutBySilence)
     comm.StartComm();
     Bytes reply(5004);
     for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(i * 7);
-    WriteAll(pty.MasterFd(), reply);
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), reply));
     ASSERT_TRUE(PumpUntil([&] { return Received() == reply.size(); }));
     EXPECT_EQ(Joined(), reply);
     for (const Bytes& chunk : chunks) EXPECT_LE(chunk.size(), 2048u);
@@ -315,10 +315,10 @@ TEST_F(SerialCommTest, SilenceOf100MsCutsAChunk)
         for (int attempt = 0; attempt < 20 && !measured; ++attempt) {
             chunks.clear();
             const auto start = std::chrono::steady_clock::now();
-            WriteAll(pty.MasterFd(), {1, 2, 3});
+            ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {1, 2, 3}));
             std::this_thread::sleep_for(c.pause);
             const auto paused = std::chrono::steady_clock::now() - start;
-            WriteAll(pty.MasterFd(), {4, 5});
+            ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {4, 5}));
             ASSERT_TRUE(PumpUntil([&] { return Received() == 5; })) << c.what;
             // Whatever the chunks, the line is quiet again before the next attempt.
             ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() - start > paused + 300ms; }));
@@ -333,7 +333,7 @@ TEST_F(SerialCommTest, SilenceOf100MsCutsAChunk)
 TEST_F(SerialCommTest, ChunksReachTheMainThreadOnlyWhileItPumps)
 {
     comm.StartComm();
-    WriteAll(pty.MasterFd(), {1, 2, 3});
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {1, 2, 3}));
     // Posted by the reader (after the writer's idle notice), but nobody pumps.
     ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 2; }));
     EXPECT_TRUE(chunks.empty());
@@ -345,9 +345,9 @@ TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetN
 {
     comm.SetReadIntervalTimeout(0);
     comm.StartComm();
-    WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 1));
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 1)));
     ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 2; }));  // the writer's idle notice, the chunk
-    WriteAll(pty.MasterFd(), Bytes(100, 3));  // a chunk still open when the port stops
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), Bytes(100, 3)));  // a chunk still open when the port stops
     comm.StopComm();
     {
         TComm gone;
@@ -355,7 +355,7 @@ TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetN
         gone.SetReadIntervalTimeout(0);
         gone.OnReceiveData = [](TComm&, const std::uint8_t*, std::uint16_t) { ADD_FAILURE() << "delivered to a destroyed component"; };
         gone.StartComm();
-        WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 2));
+        ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), Bytes(kCommChunkSize, 2)));
         ASSERT_TRUE(WaitWithoutPumping([&] { return mainThread.Posted() >= 4; }));
     }
     // Everything posted so far runs before a marker posted now.
@@ -368,7 +368,7 @@ TEST_F(SerialCommTest, StopDiscardsWhatIsStillArrivingAndDestroyedComponentsGetN
 TEST_F(SerialCommTest, HangUpOfTheLineIsReportedByTheReaderThenByTheWriter)
 {
     comm.StartComm();
-    WriteAll(pty.MasterFd(), {7, 8, 9});
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {7, 8, 9}));
     // A hang-up discards what nobody has read yet: the line goes down once the bytes are in.
     ASSERT_TRUE(PumpUntil([&] { return Received() == 3; }));
     pty.HangUp();
@@ -404,7 +404,7 @@ TEST_F(SerialCommTest, IgnoreNullCharDropsNulBytes)
 {
     comm.SetIgnoreNullChar(true);
     comm.StartComm();
-    WriteAll(pty.MasterFd(), {0, 1, 0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(WriteAll(pty.MasterFd(), {0, 1, 0, 2, 0}));
     ASSERT_TRUE(PumpUntil([&] { return Received() == 2; }));
     EXPECT_EQ(Joined(), (Bytes{1, 2}));
 }

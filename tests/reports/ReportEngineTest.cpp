@@ -270,7 +270,7 @@ TEST_F(ReportPreview, ZoomsToTheWholePageAndToItsWidth)
 {
     const TBlankPages portrait(1, QSizeF(210, 297));  // 793.70 x 1122.52 pixels at 100 %
     preview.SetPages(&portrait);
-    SizeClient(QSize(600, 400));
+    ASSERT_NO_FATAL_FAILURE(SizeClient(QSize(600, 400)));
     EXPECT_EQ(preview.Zoom(), 100);
     // Fit: 95 x min(600 / 793.70, 400 / 1122.52) = 95 x 0.35634 = 33.85. Width: 90 x 0.75595 = 68.04.
     EXPECT_EQ(preview.FitZoom(), 34);

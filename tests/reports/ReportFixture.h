@@ -4,7 +4,9 @@
 // break tables of the report: close-open on metal contacts (five columns), close with closing
 // resistors (five columns) and close on graphite contacts (three columns).
 
+#include <QPointer>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -92,7 +94,8 @@ struct TReportWindow {
 };
 
 // Runs Check once the preview window of Commands shows its report, from inside the preview action's
-// wait (start it before triggering the action).
+// wait (start it before triggering the action). A check failing in Check closes the preview, which
+// ends the wait; the test function looks at QTest::currentTestFailed() once the action has returned.
 inline void WhenPreviewShows(TReportCommands* commands, std::function<void(TFrmPreview&)> check)
 {
     auto* poll = new QTimer;
@@ -101,7 +104,9 @@ inline void WhenPreviewShows(TReportCommands* commands, std::function<void(TFrmP
         if (!preview || !preview->isVisible() || preview->TotalPages() == 0) return;
         poll->stop();
         poll->deleteLater();
+        const QPointer<TFrmPreview> shown = preview;
         check(*preview);
+        if (QTest::currentTestFailed() && shown) shown->close();
     });
     poll->start(10);
 }

@@ -127,6 +127,7 @@ private slots:
             preview.tbExit->trigger();
         });
         window.frm->ActPrintView->trigger();  // returns once the preview has closed
+        if (QTest::currentTestFailed()) return;
         QVERIFY(!window.commands->Preview());
         QCOMPARE(windows, 1);
         QTRY_VERIFY(seen.isNull());  // the window freed itself

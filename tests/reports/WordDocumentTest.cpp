@@ -88,7 +88,9 @@ class WordPicture : public testing::TestWithParam<TPicCase> {};
 TEST_P(WordPicture, TakesThePlaceOfTheFirstWholeWordPic)
 {
     bool found = false;
-    EXPECT_EQ(PictureIn(GetParam().body, &found), GetParam().after);
+    std::string paragraphs;
+    ASSERT_NO_FATAL_FAILURE(paragraphs = PictureIn(GetParam().body, &found));
+    EXPECT_EQ(paragraphs, GetParam().after);
     EXPECT_EQ(found, GetParam().found);
 }
 
@@ -123,7 +125,7 @@ TEST(WordCell, TextReplacesTheCellKeepingItsFormattingOneParagraphALine)
     ASSERT_TRUE(document.Open(Docx(kTable)));
     ASSERT_TRUE(document.SetCellText(1, 1, 1, " first\r\nsecond\tpart\x01\nthird"));
     TSaved saved;
-    Load(document.Save(), saved);
+    ASSERT_NO_FATAL_FAILURE(Load(document.Save(), saved));
     const pugi::xml_node cell = saved.document.select_node("//w:tbl[1]/w:tr[1]/w:tc[1]").node();
     EXPECT_STREQ(cell.child("w:tcPr").child("w:tcW").attribute("w:w").value(), "900");
     std::vector<std::string> lines;
@@ -145,7 +147,7 @@ TEST(WordCell, EmptyTextLeavesOneEmptyParagraph)
     ASSERT_TRUE(document.Open(Docx(kTable)));
     ASSERT_TRUE(document.SetCellText(1, 1, 1, ""));
     TSaved saved;
-    Load(document.Save(), saved);
+    ASSERT_NO_FATAL_FAILURE(Load(document.Save(), saved));
     const pugi::xml_node cell = saved.document.select_node("//w:tbl[1]/w:tr[1]/w:tc[1]").node();
     EXPECT_EQ(cell.select_nodes("w:p").size(), 1u);
     EXPECT_TRUE(cell.select_nodes("descendant::w:t").empty());
@@ -162,7 +164,7 @@ TEST(WordCell, IndexesCountTablesOfTheTextAndCellsOfTheRow)
     EXPECT_FALSE(document.SetCellText(3, 1, 1, "no third table"));
     EXPECT_FALSE(document.SetCellText(1, 0, 1, "rows count from 1"));
     TSaved saved;
-    Load(document.Save(), saved);
+    ASSERT_NO_FATAL_FAILURE(Load(document.Save(), saved));
     const auto text = [&saved](const char* path) {
         std::string t;
         for (pugi::xpath_node n : saved.document.select_nodes((std::string(path) + "/descendant::w:t").c_str())) t += n.node().text().get();
@@ -181,7 +183,7 @@ TEST(WordCell, ATypedPicDoesNotTakeThePicture)
     EXPECT_TRUE(document.FindWord("pic"));
     document.AddPicture("BM", "bmp", 469, 350);
     TSaved saved;
-    Load(document.Save(), saved);
+    ASSERT_NO_FATAL_FAILURE(Load(document.Save(), saved));
     EXPECT_EQ(Paragraphs(saved.document), "[picture]");
     EXPECT_TRUE(saved.document.select_node("//w:tbl[1]/w:tr[1]/w:tc[1][not(descendant::w:drawing)]"));
 }
@@ -195,7 +197,7 @@ TEST(WordPictureParts, EachPictureIsStoredWithItsOwnPartRelationshipAndType)
     document.FindWord("pic");
     document.AddPicture("second", "bmp", 10, 20);
     TSaved saved;
-    Load(document.Save(), saved);
+    ASSERT_NO_FATAL_FAILURE(Load(document.Save(), saved));
     EXPECT_EQ(Paragraphs(saved.document), "[picture]|[picture]");
     pugi::xml_document rels;
     ASSERT_TRUE(rels.load_string(saved.package.Part("word/_rels/document.xml.rels")->c_str()));

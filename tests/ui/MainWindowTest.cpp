@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "QtChecks.h"
 #include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/UDataCenter.h"
@@ -351,17 +352,18 @@ private slots:
         InstallMessageBoxHandler();
         QString shownText, shownTitle;
         QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, EndingWaitsOnFailure([&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             shownText = box->text();
             shownTitle = box->windowTitle();
             shownIcon = box->icon();
             box->button(QMessageBox::No)->click();
-        });
+        }));
         const TMsgResult answer = ShowMessage("要保存当前的测试数据吗？\r\r第二行", kMsgCaption, TMsgIcon::Information,
                                               TMsgButtons::YesNo);
         SetMessageHandler({});
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(answer, TMsgResult::No);
         QCOMPARE(shownText, QStringLiteral("要保存当前的测试数据吗？\n\n第二行"));
         QCOMPARE(shownTitle, QStringLiteral("TavmeterV1.2"));
@@ -384,14 +386,15 @@ private slots:
         recorder.reset();  // the real boxes this time
         InstallMessageBoxHandler();
         QStringList shown;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, EndingWaitsOnFailure([&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             for (QAbstractButton* button : box->buttons()) shown << button->text();
             box->buttons().constLast()->click();
-        });
+        }));
         ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information, static_cast<TMsgButtons>(buttons));
         SetMessageHandler({});
+        if (QTest::currentTestFailed()) return;
         std::sort(shown.begin(), shown.end());
         std::sort(captions.begin(), captions.end());
         QCOMPARE(shown, captions);

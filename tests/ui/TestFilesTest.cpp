@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "QtChecks.h"
 #include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/Password.h"
@@ -83,11 +84,12 @@ std::vector<std::string> Texts(const TMessageRecorder& recorder)
     return texts;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+[[nodiscard]] bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    VERIFY_OR_FALSE(file.open(QIODevice::WriteOnly));
+    COMPARE_OR_FALSE(file.write(bytes), bytes.size());
+    return true;
 }
 
 }  // namespace
@@ -501,8 +503,8 @@ private slots:
             chooser.answers << second;
             frm->ActSave->trigger();
         }
-        WriteFile(folder->Path() + QStringLiteral("OldFile.dat"),
-                  QByteArray::fromStdString(Utf8ToGbk((second + "\r\n" + first + "\r\n").toStdString())));
+        QVERIFY(WriteFile(folder->Path() + QStringLiteral("OldFile.dat"),
+                          QByteArray::fromStdString(Utf8ToGbk((second + "\r\n" + first + "\r\n").toStdString()))));
         ResetSharedState();
         auto frm = NewWindow();
         QVERIFY(frm->OldFiles1->menuAction()->isVisible());
@@ -522,7 +524,7 @@ private slots:
         auto frm = NewWindow();
         QVERIFY(!frm->OldFiles1->menuAction()->isVisible());
         frm.reset();
-        WriteFile(folder->Path() + QStringLiteral("OldFile.dat"), QByteArray());
+        QVERIFY(WriteFile(folder->Path() + QStringLiteral("OldFile.dat"), QByteArray()));
         frm = NewWindow();
         QVERIFY(!frm->OldFiles1->menuAction()->isVisible());
     }
