@@ -15,20 +15,12 @@ cp "$program" "$work/tavsystem"
 export XDG_CONFIG_HOME=$work/config
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
 
-"$instrument" >"$work/sim" 2>/dev/null &
-sim=$!
-wait_for '[ -s "$work/sim" ]'
-device=$(head -n1 "$work/sim")
+start_stand_in "$instrument"
 
 for how in ctrl-c script; do
   printf '[Common]\r\nComm=%s\r\nKeptByHand=1\r\n' "$device" >"$work/Ruv.ini"
-  TAV_PROGRAM=$work/tavsystem "$run" >"$work/out" 2>&1 &
-  runner=$!
-  wait_for 'grep -q "virtual display :" "$work/out"'
+  start_run
   [ "$(grep -c "display" "$work/out")" -eq 1 ] || fail "more than one line on starting the display"
-  display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$work/out")
-  export XAUTHORITY
-  XAUTHORITY=$(sed -n 's/.* XAUTHORITY=\([^ ]*\) .*/\1/p' "$work/out")
 
   # The main window's title as the window system has it.
   titles() { xwininfo -display "$display" -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": (.*/\1/p'; }
@@ -36,8 +28,7 @@ for how in ctrl-c script; do
   title=$(titles | grep "^TavmeterV1.2 - ")
   [ "$title" = "TavmeterV1.2 - 新建试验" ] || fail "main window titled '$title'"
 
-  # Once the program takes SIGINT itself (bit 2 of its caught set), it is fully up.
-  wait_for 'pid=$(pid_of tavsystem) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+  wait_until_up
 
   if [ "$how" = ctrl-c ]; then kill -INT -- "-$runner"; else kill -INT "$runner"; fi
   status=0

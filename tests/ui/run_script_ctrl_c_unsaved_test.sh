@@ -37,22 +37,15 @@ test_action() {
 
 for round in idle question; do
   rm -rf "$work/测试记录"
-  "$instrument" >"$work/sim" 2>/dev/null &
-  sim=$!
-  wait_for '[ -s "$work/sim" ]'
-  device=$(head -n1 "$work/sim")
+  start_stand_in "$instrument"
   # An external source: the test-control dialog lets the test start at once.
   printf '[Common]\r\nComm=%s\r\niSourceMode=2\r\n' "$device" >"$work/Ruv.ini"
 
   unset DISPLAY XAUTHORITY  # the display of the round before has gone
-  TAV_PROGRAM=$work/tavsystem "$run" >"$work/out" 2>&1 &
-  runner=$!
-  wait_for 'grep -q "virtual display :" "$work/out"'
-  export DISPLAY XAUTHORITY
-  DISPLAY=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$work/out")
-  XAUTHORITY=$(sed -n 's/.* XAUTHORITY=\([^ ]*\) .*/\1/p' "$work/out")
+  start_run
+  export DISPLAY=$display
   wait_for 'windows | grep -qx "TavmeterV1.2 - 新建试验"'
-  wait_for 'pid=$(pid_of tavsystem) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+  wait_until_up
 
   # A test: the test action, then 测试 in the test-control dialog (the button before 取消).
   test_action 新建试验

@@ -31,3 +31,27 @@ pid_of() {
   done
   return 1
 }
+
+# Starts the stand-in instrument Program; Sim is its process, Device the device it answers on.
+start_stand_in() {
+  "$1" >"$work/sim" 2>/dev/null &
+  sim=$!
+  wait_for '[ -s "$work/sim" ]'
+  device=$(head -n1 "$work/sim")
+}
+
+# Starts scripts/run on the work folder's copy of the program, with no display here; Runner is the
+# script, Display and XAUTHORITY (exported) the virtual display it started, as its one line tells.
+start_run() {
+  TAV_PROGRAM=$work/tavsystem "$run" >"$work/out" 2>&1 &
+  runner=$!
+  wait_for 'grep -q "virtual display :" "$work/out"'
+  display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$work/out")
+  export XAUTHORITY
+  XAUTHORITY=$(sed -n 's/.* XAUTHORITY=\([^ ]*\) .*/\1/p' "$work/out")
+}
+
+# Waits until the program is fully up: it takes SIGINT itself (bit 2 of its caught set).
+wait_until_up() {
+  wait_for 'pid=$(pid_of tavsystem) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+}

@@ -17,10 +17,7 @@ for how in with-instrument port; do
   printf '[Common]\r\nComm=COM9\r\n' >"$work/Ruv.ini"
   rm -f "$work/out"
   if [ "$how" = port ]; then
-    "$work/tav-instrument-sim" >"$work/sim" 2>/dev/null &
-    sim=$!
-    wait_for '[ -s "$work/sim" ]'
-    device=$(head -n1 "$work/sim")
+    start_stand_in "$work/tav-instrument-sim"
     arguments=(--port "$device")
   else
     arguments=(--with-instrument)
@@ -36,10 +33,9 @@ for how in with-instrument port; do
   fi
   [ -e "$device" ] || fail "$how: no device '$device'"
 
-  # The program is linked to the stand-in: it holds the device open; and it is fully up once it takes
-  # SIGINT itself (bit 2 of its caught set).
+  # The program is linked to the stand-in: it holds the device open.
   wait_for 'pid=$(pid_of tavsystem) && ls -l /proc/$pid/fd 2>/dev/null | grep -q -- "-> $device\$"'
-  wait_for 'pid=$(pid_of tavsystem) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+  wait_until_up
   pid_of tav-instrument-sim >/dev/null || fail "$how: the stand-in does not run"
 
   kill -INT -- "-$runner"
