@@ -17,6 +17,7 @@
 #include "PdfTools.h"
 #include "OfficeReaders.h"
 #include "OfficeWindow.h"
+#include "QtChecks.h"
 #include "reports/ChartPicture.h"
 #include "reports/ExcelExport.h"
 #include "ui/UChartPanel.h"
@@ -186,24 +187,22 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
 
 
 // Exports the test laid out for a contact type and operation through the menu entry Action into
-// "西郊变 912.<Suffix>", checking the save dialog it asked and that it ran to its end unhindered.
-QString ExportLayout(TOfficeWindow& window, int touchType, int operateMode, QAction* action, const QString& suffix)
+// Path, checking the save dialog it asked and that it ran to its end unhindered.
+[[nodiscard]] bool ExportLayout(TOfficeWindow& window, int touchType, int operateMode, QAction* action, const QString& path)
 {
     ShowTest(window, touchType, operateMode);
-    const QString path = window.reports + QStringLiteral("/西郊变 912.") + suffix;
     window.Export(action, path);
-    [&] {
-        QCOMPARE(window.asked.size(), 1);
-        QCOMPARE(window.asked[0].title, QStringLiteral("导出测试数据"));
-        QCOMPARE(window.asked[0].folder, window.reports);
-        QCOMPARE(window.asked[0].defaultSuffix, suffix);
-        QCOMPARE(window.asked[0].filter, QStringLiteral("试验报告文件(*.%1)").arg(suffix));
-        QVERIFY(window.asked[0].save);
-        QVERIFY(window.recorder.Messages().empty());
-        QVERIFY(!ProgressWindowLeft());
-        QCOMPARE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
-    }();
-    return path;
+    const QString suffix = QFileInfo(path).suffix();
+    COMPARE_OR_FALSE(window.asked.size(), 1);
+    COMPARE_OR_FALSE(window.asked[0].title, QStringLiteral("导出测试数据"));
+    COMPARE_OR_FALSE(window.asked[0].folder, window.reports);
+    COMPARE_OR_FALSE(window.asked[0].defaultSuffix, suffix);
+    COMPARE_OR_FALSE(window.asked[0].filter, QStringLiteral("试验报告文件(*.%1)").arg(suffix));
+    VERIFY_OR_FALSE(window.asked[0].save);
+    VERIFY_OR_FALSE(window.recorder.Messages().empty());
+    VERIFY_OR_FALSE(!ProgressWindowLeft());
+    COMPARE_OR_FALSE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
+    return true;
 }
 
 }  // namespace
@@ -243,8 +242,8 @@ private slots:
         QFETCH(int, operateMode);
         QFETCH(TColumnSpecs, columns);
         TOfficeWindow window;
-        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportWord, QStringLiteral("docx"));
-        if (QTest::currentTestFailed()) return;
+        const QString path = window.reports + QStringLiteral("/西郊变 912.docx");
+        QVERIFY(ExportLayout(window, touchType, operateMode, window.form->ActExportWord, path));
         QCOMPARE(window.opened, QStringList{path});
 
         TDocxReader docx;
@@ -287,8 +286,8 @@ private slots:
         QFETCH(int, operateMode);
         QFETCH(TColumnSpecs, columns);
         TOfficeWindow window;
-        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportExcel, QStringLiteral("xlsx"));
-        if (QTest::currentTestFailed()) return;
+        const QString path = window.reports + QStringLiteral("/西郊变 912.xlsx");
+        QVERIFY(ExportLayout(window, touchType, operateMode, window.form->ActExportExcel, path));
         QCOMPARE(window.opened, QStringList{window.reports + QLatin1Char('/')});  // the folder, not the file
 
         TXlsxReader xlsx;
