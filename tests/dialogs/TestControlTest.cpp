@@ -557,6 +557,7 @@ private slots:
             p.iTimeDisplay.fill(1);
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         gChanState = BreakStateReply({1, 5});
         dialog.ShowSettings();
@@ -629,6 +630,7 @@ private slots:
         std::vector<int> opened;
         rig.Frm().InstallSetUpDialog([&](int page) { opened.push_back(page); });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SwitchSourceOn(dialog);
@@ -674,6 +676,7 @@ private slots:
             p.iM2TestNum = 100;
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         dialog.BtnTest->click();
         bool offered = true;
@@ -718,6 +721,7 @@ private slots:
             p.iTimeDisplay.fill(1);
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         gChanState = BreakStateReply({2});
         dialog.ShowSettings();
@@ -767,6 +771,7 @@ private slots:
             }
         });
         const auto shown = ShownDialog(rig);
+        QVERIFY(shown);
         TFrmTest& dialog = *shown;
         if (kind == 1) SwitchSourceOn(dialog);
         dialog.BtnTest->click();

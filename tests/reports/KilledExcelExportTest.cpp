@@ -41,10 +41,11 @@ std::string SmallBmp()
 
 // One export as the menu entry runs it, without the window: the workbook laid out in memory with its
 // working files under the program's folder, saved, written over the report, the report's folder swept.
-void ExportOnce(const std::string& report, const std::string& picture)
+// False when a step failed.
+[[nodiscard]] bool ExportOnce(const std::string& report, const std::string& picture)
 {
     TExcelWorkbook workbook;
-    if (!workbook.Create(ProgramFolder())) return;
+    if (!workbook.Create(ProgramFolder())) return false;
     TExcelSheet& sheet = workbook.ActiveSheet();
     sheet.SetBorderWeight("A3:I20", TCellEdge::Left, 2);
     for (int row = 1; row <= 20; ++row)
@@ -52,9 +53,9 @@ void ExportOnce(const std::string& report, const std::string& picture)
     sheet.Merge("a1:i2");
     sheet.InsertPicture(picture, 0, 340, 485, 380);
     std::string bytes;
-    if (!workbook.Save(bytes)) return;
-    WriteFileAtomically(report, bytes);
+    if (!workbook.Save(bytes) || !WriteFileAtomically(report, bytes)) return false;
     RemoveStaleTemporaries(std::filesystem::path(report).parent_path().string());
+    return true;
 }
 
 std::set<std::string> Entries(const std::filesystem::path& folder)
@@ -106,7 +107,7 @@ TEST(KilledExcelExport, LeavesNothingOnceTheFoldersAreSwept)
     const std::string picture = SmallBmp();
     // The kill lands anywhere within the time a few exports take here.
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i) ExportOnce(report, picture);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ExportOnce(report, picture));
     ASSERT_TRUE(IsWholeZip(report));
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 3;
     std::mt19937 random(8);
@@ -116,18 +117,23 @@ TEST(KilledExcelExport, LeavesNothingOnceTheFoldersAreSwept)
         const ino_t before = InodeOf(report);
         const pid_t exporter = fork();
         ASSERT_GE(exporter, 0);
-        if (exporter == 0)
-            for (;;) ExportOnce(report, picture);
+        if (exporter == 0) {
+            while (ExportOnce(report, picture)) {
+            }
+            _exit(1);  // an export failed: the exporter ends before the kill
+        }
         // Once the exporter has replaced the report, it is in its next export.
         for (int i = 0; i < 100000 && InodeOf(report) == before; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::this_thread::sleep_for(std::chrono::microseconds(killPoint(random)));
         ::kill(exporter, SIGKILL);
-        ::waitpid(exporter, nullptr, 0);
+        int status = 0;
+        ::waitpid(exporter, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": an export failed";
         ASSERT_TRUE(IsWholeZip(report)) << "round " << round;
     }
 
     RemoveStaleTemporariesAtStart();
-    ExportOnce(report, picture);  // the next export into the chosen folder
+    EXPECT_TRUE(ExportOnce(report, picture));  // the next export into the chosen folder
     SetProgramFolder("");
 
     EXPECT_EQ(Entries(program), programDecoys);

@@ -17,6 +17,7 @@
 #include "PdfTools.h"
 #include "OfficeReaders.h"
 #include "OfficeWindow.h"
+#include "QtChecks.h"
 #include "reports/ChartPicture.h"
 #include "reports/ExcelExport.h"
 #include "ui/UChartPanel.h"
@@ -27,22 +28,22 @@ namespace {
 
 // A value column of the break rows as the exports must write it: the caption above it, the
 // result-model column it shows and the unit pattern of each document ("%1" the trimmed value).
-struct TColumnSpec {
+struct TExpectedColumn {
     QString caption;
     QString column;
     QString word;
     QString excel;
 };
-using TColumnSpecs = QList<TColumnSpec>;
+using TExpectedColumns = QList<TExpectedColumn>;
 
-const TColumnSpec kTime{QStringLiteral("时间"), QStringLiteral("G"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
-const TColumnSpec kBounce{QStringLiteral("弹跳"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
-const TColumnSpec kCount{QStringLiteral("次数"), QStringLiteral("Tc"), QStringLiteral("%1  次"), QStringLiteral("%1 次")};
-const TColumnSpec kMetalShort{QStringLiteral("金短"), QStringLiteral("Jd"), QStringLiteral("%1  ms"), QStringLiteral("%1 ms")};
-const TColumnSpec kInsertion{QStringLiteral("投入"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
-const TColumnSpec kCutOut{QStringLiteral("切出"), QStringLiteral("Tx"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
-const TColumnSpec kResistance{QStringLiteral("合阻"), QStringLiteral("Tc"), QStringLiteral("%1  Ω"), QStringLiteral("%1 Ω")};
-const TColumnSpec kResistive{QStringLiteral("阻触时间"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TExpectedColumn kTime{QStringLiteral("时间"), QStringLiteral("G"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TExpectedColumn kBounce{QStringLiteral("弹跳"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TExpectedColumn kCount{QStringLiteral("次数"), QStringLiteral("Tc"), QStringLiteral("%1  次"), QStringLiteral("%1 次")};
+const TExpectedColumn kMetalShort{QStringLiteral("金短"), QStringLiteral("Jd"), QStringLiteral("%1  ms"), QStringLiteral("%1 ms")};
+const TExpectedColumn kInsertion{QStringLiteral("投入"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TExpectedColumn kCutOut{QStringLiteral("切出"), QStringLiteral("Tx"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
+const TExpectedColumn kResistance{QStringLiteral("合阻"), QStringLiteral("Tc"), QStringLiteral("%1  Ω"), QStringLiteral("%1 Ω")};
+const TExpectedColumn kResistive{QStringLiteral("阻触时间"), QStringLiteral("Ts"), QStringLiteral("%1 ms"), QStringLiteral("%1 ms")};
 
 // The cell of break k (1..12) in a column as put on screen: break 2's time has blanks around it,
 // break 3's second column holds blanks only.
@@ -186,29 +187,27 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
 
 
 // Exports the test laid out for a contact type and operation through the menu entry Action into
-// "西郊变 912.<Suffix>", checking the save dialog it asked and that it ran to its end unhindered.
-QString ExportLayout(TOfficeWindow& window, int touchType, int operateMode, QAction* action, const QString& suffix)
+// Path, checking the save dialog it asked and that it ran to its end unhindered.
+[[nodiscard]] bool ExportLayout(TOfficeWindow& window, int touchType, int operateMode, QAction* action, const QString& path)
 {
     ShowTest(window, touchType, operateMode);
-    const QString path = window.reports + QStringLiteral("/西郊变 912.") + suffix;
     window.Export(action, path);
-    [&] {
-        QCOMPARE(window.asked.size(), 1);
-        QCOMPARE(window.asked[0].title, QStringLiteral("导出测试数据"));
-        QCOMPARE(window.asked[0].folder, window.reports);
-        QCOMPARE(window.asked[0].defaultSuffix, suffix);
-        QCOMPARE(window.asked[0].filter, QStringLiteral("试验报告文件(*.%1)").arg(suffix));
-        QVERIFY(window.asked[0].save);
-        QVERIFY(window.recorder.Messages().empty());
-        QVERIFY(!ProgressWindowLeft());
-        QCOMPARE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
-    }();
-    return path;
+    const QString suffix = QFileInfo(path).suffix();
+    COMPARE_OR_FALSE(window.asked.size(), 1);
+    COMPARE_OR_FALSE(window.asked[0].title, QStringLiteral("导出测试数据"));
+    COMPARE_OR_FALSE(window.asked[0].folder, window.reports);
+    COMPARE_OR_FALSE(window.asked[0].defaultSuffix, suffix);
+    COMPARE_OR_FALSE(window.asked[0].filter, QStringLiteral("试验报告文件(*.%1)").arg(suffix));
+    VERIFY_OR_FALSE(window.asked[0].save);
+    VERIFY_OR_FALSE(window.recorder.Messages().empty());
+    VERIFY_OR_FALSE(!ProgressWindowLeft());
+    COMPARE_OR_FALSE(window.form->NanBook()->currentWidget(), static_cast<QWidget*>(window.form->ChartPanel()));
+    return true;
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(TColumnSpecs)
+Q_DECLARE_METATYPE(TExpectedColumns)
 
 class OfficeExportTest : public QObject {
     Q_OBJECT
@@ -218,18 +217,18 @@ class OfficeExportTest : public QObject {
     {
         QTest::addColumn<int>("touchType");
         QTest::addColumn<int>("operateMode");
-        QTest::addColumn<TColumnSpecs>("columns");
-        QTest::newRow("metal close") << 0 << 0 << TColumnSpecs{kTime, kBounce, kCount};
-        QTest::newRow("metal open") << 0 << 1 << TColumnSpecs{kTime, kBounce, kCount};
-        QTest::newRow("metal open-close") << 0 << 3 << TColumnSpecs{kTime, kBounce, kCount};
-        QTest::newRow("metal close-open") << 0 << 2 << TColumnSpecs{kTime, kBounce, kCount, kMetalShort};
-        QTest::newRow("metal open-close-open") << 0 << 4 << TColumnSpecs{kTime, kBounce, kCount, kMetalShort};
-        QTest::newRow("resistor close") << 1 << 0 << TColumnSpecs{kTime, kInsertion, kCutOut, kResistance};
-        QTest::newRow("resistor open") << 1 << 1 << TColumnSpecs{kTime, kCutOut};
-        QTest::newRow("resistor open-close") << 1 << 3 << TColumnSpecs{kTime, kResistance};
-        QTest::newRow("resistor close-open") << 1 << 2 << TColumnSpecs{kTime, kResistance, kMetalShort};
-        QTest::newRow("resistor open-close-open") << 1 << 4 << TColumnSpecs{kTime, kResistance, kMetalShort};
-        QTest::newRow("graphite") << 2 << 0 << TColumnSpecs{kTime, kResistive};
+        QTest::addColumn<TExpectedColumns>("columns");
+        QTest::newRow("metal close") << 0 << 0 << TExpectedColumns{kTime, kBounce, kCount};
+        QTest::newRow("metal open") << 0 << 1 << TExpectedColumns{kTime, kBounce, kCount};
+        QTest::newRow("metal open-close") << 0 << 3 << TExpectedColumns{kTime, kBounce, kCount};
+        QTest::newRow("metal close-open") << 0 << 2 << TExpectedColumns{kTime, kBounce, kCount, kMetalShort};
+        QTest::newRow("metal open-close-open") << 0 << 4 << TExpectedColumns{kTime, kBounce, kCount, kMetalShort};
+        QTest::newRow("resistor close") << 1 << 0 << TExpectedColumns{kTime, kInsertion, kCutOut, kResistance};
+        QTest::newRow("resistor open") << 1 << 1 << TExpectedColumns{kTime, kCutOut};
+        QTest::newRow("resistor open-close") << 1 << 3 << TExpectedColumns{kTime, kResistance};
+        QTest::newRow("resistor close-open") << 1 << 2 << TExpectedColumns{kTime, kResistance, kMetalShort};
+        QTest::newRow("resistor open-close-open") << 1 << 4 << TExpectedColumns{kTime, kResistance, kMetalShort};
+        QTest::newRow("graphite") << 2 << 0 << TExpectedColumns{kTime, kResistive};
     }
 
 private slots:
@@ -241,10 +240,10 @@ private slots:
     {
         QFETCH(int, touchType);
         QFETCH(int, operateMode);
-        QFETCH(TColumnSpecs, columns);
+        QFETCH(TExpectedColumns, columns);
         TOfficeWindow window;
-        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportWord, QStringLiteral("docx"));
-        if (QTest::currentTestFailed()) return;
+        const QString path = window.reports + QStringLiteral("/西郊变 912.docx");
+        QVERIFY(ExportLayout(window, touchType, operateMode, window.form->ActExportWord, path));
         QCOMPARE(window.opened, QStringList{path});
 
         TDocxReader docx;
@@ -258,10 +257,10 @@ private slots:
                 for (int row = 6; row <= 18; ++row) QCOMPARE(QString::fromStdString(docx.Cell(1, row, column)), QString());
                 continue;
             }
-            const TColumnSpec& spec = columns[c];
-            QCOMPARE(QString::fromStdString(docx.Cell(1, 6, column)), spec.caption);
+            const TExpectedColumn& expected = columns[c];
+            QCOMPARE(QString::fromStdString(docx.Cell(1, 6, column)), expected.caption);
             for (int k = 1; k <= kBreakCount; ++k)
-                QCOMPARE(QString::fromStdString(docx.Cell(1, 6 + k, column)), BreakExpected(spec.word, spec.column, k));
+                QCOMPARE(QString::fromStdString(docx.Cell(1, 6 + k, column)), BreakExpected(expected.word, expected.column, k));
         }
 
         // The chart picture where the template says "pic", 469 x 350 points, the picture of t.bmp.
@@ -285,10 +284,10 @@ private slots:
     {
         QFETCH(int, touchType);
         QFETCH(int, operateMode);
-        QFETCH(TColumnSpecs, columns);
+        QFETCH(TExpectedColumns, columns);
         TOfficeWindow window;
-        const QString path = ExportLayout(window, touchType, operateMode, window.form->ActExportExcel, QStringLiteral("xlsx"));
-        if (QTest::currentTestFailed()) return;
+        const QString path = window.reports + QStringLiteral("/西郊变 912.xlsx");
+        QVERIFY(ExportLayout(window, touchType, operateMode, window.form->ActExportExcel, path));
         QCOMPARE(window.opened, QStringList{window.reports + QLatin1Char('/')});  // the folder, not the file
 
         TXlsxReader xlsx;

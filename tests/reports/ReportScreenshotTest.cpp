@@ -65,7 +65,7 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         QStringList saved, faults;
         WhenPreviewShows(window.commands, [&](TFrmPreview& preview) {
-            if (!QTest::qWaitForWindowExposed(&preview)) return;
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
             for (QAction* zoom : {preview.tb100, preview.tbZToFit, preview.tbZToWidth}) {
                 zoom->trigger();
                 QCoreApplication::processEvents();
@@ -75,7 +75,8 @@ private slots:
             }
             preview.close();
         });
-        window.frm->ActPrintView->trigger();
+        window.frm->ActPrintView->trigger();  // returns once the preview has closed
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(saved.size(), 3);
         QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         for (const QString& file : saved) qInfo("picture: %s", qPrintable(file));

@@ -43,13 +43,13 @@ std::uint8_t ParseCode(const std::string& text)
 }
 
 // "CODE:a:b" into the fault's fields, in the order given by the option.
-TFault ParseFault(TFault::TKind kind, const std::string& spec)
+TFault ParseFault(TFault::TKind kind, const std::string& fields)
 {
     std::vector<std::string> parts;
     std::size_t from = 0;
-    for (std::size_t colon; (colon = spec.find(':', from)) != std::string::npos; from = colon + 1)
-        parts.push_back(spec.substr(from, colon - from));
-    parts.push_back(spec.substr(from));
+    for (std::size_t colon; (colon = fields.find(':', from)) != std::string::npos; from = colon + 1)
+        parts.push_back(fields.substr(from, colon - from));
+    parts.push_back(fields.substr(from));
     auto number = [&](std::size_t i) { return i < parts.size() ? std::stoul(parts[i]) : 0ul; };
     TFault fault;
     fault.kind = kind;
@@ -91,8 +91,8 @@ int main(int argc, char** argv)
             else if (arg == "--garbage") options.faults.push_back(ParseFault(TFault::TKind::Garbage, value()));
             else if (arg == "--hangup") options.faults.push_back(ParseFault(TFault::TKind::HangUp, value()));
             else if (arg == "--hold") {
-                const TFault spec = ParseFault(TFault::TKind::HangUp, value());  // the same CODE:OFFSET
-                options.holds.push_back({spec.code, spec.offset});
+                const TFault held = ParseFault(TFault::TKind::HangUp, value());  // the same CODE:OFFSET
+                options.holds.push_back({held.code, held.offset});
             } else if (arg == "--verbose") options.verbose = true;
             else {
                 Usage();
