@@ -370,11 +370,14 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
     // A measurement may not be repeatable: offer to keep it before the window goes, and stay open when
-    // the operator wanted it kept but the save did not happen. A signal that comes during the question
-    // closes unattended after all: nobody answered.
-    if (!FUnattended && !MayReplaceTestInMemory() && !FUnattended) {
-        event->ignore();
-        return;
+    // the operator wanted it kept but the save did not happen.
+    if (!FUnattended) {
+        const bool mayClose = MayReplaceTestInMemory();
+        // A signal that came during the question closes unattended after all: nobody answered.
+        if (!mayClose && !FUnattended) {
+            event->ignore();
+            return;
+        }
     }
     if (FUnattended) SetAsideUnsavedTest();
     Comm1->StopComm();

@@ -167,13 +167,14 @@ void TFrmMain::SetAsideUnsavedTest()
     const QString fileName = CreateNewTestFile(TestFolder(), stem, error);
     if (!fileName.isEmpty()) {
         GatherTestInfo();  // as a save does: a text too long keeps its old value
-        if (SaveTestFile(fileName.toStdString())) {
+        int saveError = 0;
+        if (SaveTestFile(fileName.toStdString(), &saveError)) {
             gDataSaved = 1;
             gTestFileName = FileNameOnly(fileName);
             SayOnStandardError(QStringLiteral("未保存的测试数据已存入：") + fileName);
             return;
         }
-        error = std::strerror(errno);
+        error = std::strerror(saveError);
         QFile::remove(fileName);  // the empty file that held the name
     }
     SayOnStandardError(QStringLiteral("未保存的测试数据无法存入“%1”：%2").arg(TestFolder(), QString::fromStdString(error)));

@@ -205,6 +205,14 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
     return true;
 }
 
+// The report an earlier export left at Path, which a failed or cancelled export must keep as it is.
+[[nodiscard]] bool WriteEarlierReport(const QString& path)
+{
+    const QByteArray earlier("the earlier report");
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TExpectedColumns)
@@ -397,11 +405,7 @@ private slots:
         ShowTest(window, 0, 2);
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.") + format;
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("the earlier report");
-        }
+        QVERIFY(WriteEarlierReport(path));
         TCancelAt cancel(count, progress);
         window.Export(format == QLatin1String("docx") ? window.form->ActExportWord : window.form->ActExportExcel, path);
         QVERIFY(cancel.pressed);
@@ -477,11 +481,7 @@ private slots:
         if (kind == QLatin1String("missing")) QVERIFY(QFile::remove(window.TemplatePath()));
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.docx");
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("the earlier report");
-        }
+        QVERIFY(WriteEarlierReport(path));
         std::unique_ptr<TPermissionsApply> permissions;
         if (kind == QLatin1String("unreadable")) {
             QVERIFY(chmod(QFile::encodeName(window.TemplatePath()).constData(), 0) == 0);
@@ -539,11 +539,7 @@ private slots:
         }
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.docx");
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("the earlier report");
-        }
+        QVERIFY(WriteEarlierReport(path));
         window.Export(window.form->ActExportWord, path);
         QCOMPARE(window.MessageTexts(), std::vector<std::string>{"模板格式不匹配！"});
         QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
@@ -572,11 +568,7 @@ private slots:
         const QString folder = window.folder.Path() + QStringLiteral("archive");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/earlier.") + format;
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("the earlier report");
-        }
+        QVERIFY(WriteEarlierReport(path));
         QVERIFY(chmod(QFile::encodeName(folder).constData(), 0555) == 0);
         QVERIFY(chmod(QFile::encodeName(window.folder.Path()).constData(), 0777) == 0);
         {
@@ -615,11 +607,7 @@ private slots:
         ShowTest(window, 0, 0);
         QVERIFY(QDir().mkpath(window.reports));
         const QString earlier = window.reports + QStringLiteral("/earlier.") + format;
-        {
-            QFile file(earlier);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("the earlier report");
-        }
+        QVERIFY(WriteEarlierReport(earlier));
         QString path = earlier;
         if (blocker == QLatin1String("read-only")) QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner));
         if (blocker == QLatin1String("long name"))
