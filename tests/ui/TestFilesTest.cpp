@@ -20,6 +20,7 @@
 
 #include "FileSizeLimit.h"
 #include "QtChecks.h"
+#include "ScopedMessageHandler.h"
 #include "StandardErrorCapture.h"
 #include "UiFixture.h"
 #include "core/Password.h"
@@ -742,6 +743,7 @@ private slots:
         frm->show();
         RunTest(*frm, 5);
         TFrmMain* window = frm.get();
+        TScopedMessageHandler keepRecorder;  // the handler below must not outlive the window
         if (duringTheSaveDialog) {
             recorder->QueueAnswer(TMsgResult::Yes);
             frm->SetFileChooser([window](const TFileDialogRequest&) {
