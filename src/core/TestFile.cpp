@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "RecordFields.h"
 #include "UDataCenter.h"
+#include "WriteFailure.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ bool SaveTestFile(const std::string& fileName, int* error)
         content.append(reinterpret_cast<const char*>(buffer->data()), buffer->size());
     }
     if (WriteFileAtomically(fileName, content)) return true;
-    if (error != nullptr) *error = errno;
+    if (error != nullptr) *error = FailedWriteErrno();
     return false;
 }
 

@@ -29,7 +29,7 @@ std::string WriteFailureReason(int error)
 
 std::string WriteFailureText(const std::string& message, const std::string& path, int error)
 {
-    std::string text = message + "\r\r文件：" + path;
-    if (error != 0) text += "\r原因：" + WriteFailureReason(error);
-    return text;
+    return message + "\r\r文件：" + path + "\r原因：" + WriteFailureReason(error != 0 ? error : EIO);
 }
+
+int FailedWriteErrno() { return errno != 0 ? errno : EIO; }

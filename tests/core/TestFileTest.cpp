@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 
 #include "CoreFixture.h"
+#include "FsyncFault.h"
 #include "core/GbkText.h"
 #include "core/LittleEndian.h"
 #include "core/RecordFields.h"
@@ -226,6 +228,17 @@ TEST_F(TestFileTest, FailedSaveKeepsTheEarlierFile)
     EXPECT_FALSE(SaveTestFile(Path("dir.ruv")));
     EXPECT_EQ(ReadBytes(Path("t.ruv")), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);  // no temporaries left
+}
+
+// The caller hears of a failed save with a reason, EIO where the writer left none.
+TEST_F(TestFileTest, ASaveThatFailsWithoutAReasonGivesOne)
+{
+    FillTest(5, {1});
+    const TFsyncFailsWithoutReason fault;
+    int error = 0;
+    EXPECT_FALSE(SaveTestFile(Path("t.ruv"), &error));
+    EXPECT_EQ(error, EIO);
+    EXPECT_FALSE(std::filesystem::exists(Path("t.ruv")));
 }
 
 TEST_F(TestFileTest, TextLengthAboveTwentyIsTakenAsTwenty)
