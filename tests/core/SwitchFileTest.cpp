@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
-#include "FsyncFault.h"
+#include "SystemCallFaults.h"
 #include "core/GbkText.h"
 #include "core/LittleEndian.h"
 #include "core/SwitchFile.h"
