@@ -192,7 +192,7 @@ TEST_F(SwitchFileTest, AWriteThatFailsWithoutAReasonIsReportedAsFailed)
     TSwitchType changed = Sample();
     changed.iChaoCheng = 99;
     {
-        const TFsyncFailsWithoutReason fault;
+        const TSystemCallFault fault(TCallFault::FsyncWithoutReason);
         EXPECT_FALSE(SaveSwitchType(changed));
     }
     ASSERT_EQ(messages_.Messages().size(), 1u);

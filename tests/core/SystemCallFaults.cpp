@@ -10,6 +10,8 @@ namespace {
 std::atomic<bool> gFsyncFails{false};
 std::atomic<bool> gReadsFail{false};
 
+std::atomic<bool>& Switch(TCallFault fault) { return fault == TCallFault::FsyncWithoutReason ? gFsyncFails : gReadsFail; }
+
 }  // namespace
 
 // These take the place of the C library's functions in this test program (the program's own code
@@ -32,10 +34,6 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count)
     return syscall(SYS_read, fd, buffer, count);
 }
 
-TFsyncFailsWithoutReason::TFsyncFailsWithoutReason() { gFsyncFails = true; }
+TSystemCallFault::TSystemCallFault(TCallFault fault) : fault_(fault) { Switch(fault_) = true; }
 
-TFsyncFailsWithoutReason::~TFsyncFailsWithoutReason() { gFsyncFails = false; }
-
-TReadsFail::TReadsFail() { gReadsFail = true; }
-
-TReadsFail::~TReadsFail() { gReadsFail = false; }
+TSystemCallFault::~TSystemCallFault() { Switch(fault_) = false; }

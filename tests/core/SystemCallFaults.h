@@ -1,22 +1,20 @@
 #pragma once
 // System calls that fail on request in this test program, as a driver or a file system in trouble
-// may: the way to see what the program's own code makes of such a failure. Each fault holds while
-// its object lives.
+// may: the way to see what the program's own code makes of such a failure.
 
-// fsync fails without giving a reason (errno left at 0).
-class TFsyncFailsWithoutReason {
-public:
-    TFsyncFailsWithoutReason();
-    ~TFsyncFailsWithoutReason();
-    TFsyncFailsWithoutReason(const TFsyncFailsWithoutReason&) = delete;
-    TFsyncFailsWithoutReason& operator=(const TFsyncFailsWithoutReason&) = delete;
+enum class TCallFault {
+    FsyncWithoutReason,  // fsync fails and leaves errno at 0
+    ReadWithEio,         // read fails with EIO, as on a disk that cannot be read
 };
 
-// read fails with EIO, as on a disk that cannot be read.
-class TReadsFail {
+// The fault holds while the object lives.
+class TSystemCallFault {
 public:
-    TReadsFail();
-    ~TReadsFail();
-    TReadsFail(const TReadsFail&) = delete;
-    TReadsFail& operator=(const TReadsFail&) = delete;
+    explicit TSystemCallFault(TCallFault fault);
+    ~TSystemCallFault();
+    TSystemCallFault(const TSystemCallFault&) = delete;
+    TSystemCallFault& operator=(const TSystemCallFault&) = delete;
+
+private:
+    TCallFault fault_;
 };

@@ -235,7 +235,7 @@ TEST_F(TestFileTest, FailedSaveKeepsTheEarlierFile)
 TEST_F(TestFileTest, ASaveThatFailsWithoutAReasonGivesOne)
 {
     FillTest(5, {1});
-    const TFsyncFailsWithoutReason fault;
+    const TSystemCallFault fault(TCallFault::FsyncWithoutReason);
     int error = 0;
     EXPECT_FALSE(SaveTestFile(Path("t.ruv"), &error));
     EXPECT_EQ(error, EIO);
@@ -399,7 +399,7 @@ TEST_F(TestFileTest, AFileTheDiskCannotReadSaysSo)
     const TMemorySnapshot before;
     std::string reason;
     {
-        const TReadsFail fault;
+        const TSystemCallFault fault(TCallFault::ReadWithEio);
         EXPECT_FALSE(LoadTestFile(Path("t.ruv"), &reason));
     }
     EXPECT_EQ(reason, "磁盘读写出错");
