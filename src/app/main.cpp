@@ -2,6 +2,9 @@
 #include <QDialog>
 #include <QSessionManager>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "CloseOnSignal.h"
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
@@ -14,6 +17,7 @@
 #include "ui/UMessageBox.h"
 #include "ui/UQtTexts.h"
 #include "ui/UQtMainThread.h"
+#include "ui/UUnattendedClose.h"
 
 int main(int argc, char* argv[])
 {
@@ -28,43 +32,48 @@ int main(int argc, char* argv[])
     TQtMainThread mainThread;
     SetMainThread(&mainThread);
 
-    TFrmMain* window = nullptr;
+    // A signal or the end of the session: nobody may be at the screen to answer. Before the event
+    // loop runs, the message still open (the port failure at start, say) gives way and the program
+    // ends once start-up is over; afterwards the unattended close takes over.
+    TUnattendedClose* unattended = nullptr;
     bool closeRequested = false;
-    // A signal or the end of the session: nobody may be at the screen to answer. Every message from
-    // now on goes to standard error, the main window closes without a question, and then every other
-    // window (a dialog, a question, the progress window, the preview) closes too, so that no wait
-    // inside one of them keeps the program. Before the event loop runs, the message still open (the
-    // port failure at start, say) gives way and the program ends once start-up is over.
-    const auto closeUnattended = [&] {
-        AnswerMessagesOnStandardError();
-        if (!window) {
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
-            closeRequested = true;
+    CloseOnTerminationSignals([&] {
+        if (unattended) {
+            unattended->Request();
             return;
         }
-        window->CloseUnattended();
-        QApplication::quit();
-    };
-    CloseOnTerminationSignals(closeUnattended);
+        AnswerMessagesOnStandardError();
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        closeRequested = true;
+    });
 
     int exitCode = 0;
     {
         TFrmMain frmMain;
-        window = &frmMain;
         InstallLock(frmMain);
         InstallExports(frmMain);
         InstallPrintReport(frmMain);
         InstallSetParamDialog(frmMain);
         InstallInstrumentDialogs(frmMain);
         InstallTestRun(frmMain);
-        // The end of the desktop session closes the window as a signal does; the program starts no
-        // shutdown of its own.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain, [&](QSessionManager&) { closeUnattended(); });
+        TUnattendedClose unattendedClose(frmMain, mainThread, 1);
+        // Leaving the loop, not quit(): Qt lets a window that refuses to close keep the program.
+        unattendedClose.Quit = [] { QCoreApplication::exit(0); };
+        // The settings are saved by then; the windows left would only wait for nobody.
+        unattendedClose.EndNow = [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        };
+        unattended = &unattendedClose;
+        // The end of the desktop session may still be cancelled: the unsaved test is set aside without
+        // a question, and the session manager's signal, when it comes, closes the program.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain,
+                         [&frmMain](QSessionManager&) { frmMain.SetAsideUnsavedTest(); });
         if (!closeRequested) {
             frmMain.show();
             exitCode = QApplication::exec();
         }
-        window = nullptr;
+        unattended = nullptr;
     }  // the window's destruction saves settings, recent files and password
     SetMainThread(nullptr);
     return exitCode;

@@ -155,6 +155,7 @@ bool SaveSwitchType(const TSwitchType& switchType)
             error = FailedWriteErrno();
         } else {
             file = SwitchTypeFile(folder, name);
+            errno = 0;
             if (WriteSwitchFile(file, switchType)) return true;
             error = FailedWriteErrno();
         }

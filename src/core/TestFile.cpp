@@ -88,9 +88,8 @@ constexpr const char* kCutShort = "文件不完整，数据被截短";
 constexpr const char* kNotATestFile = "文件格式不是测试数据文件";
 constexpr const char* kNoMemory = "系统可用内存不够";
 
-}  // namespace
-
-bool SaveTestFile(const std::string& fileName, int* error)
+// The file's bytes of the test in memory; false (with Error) when a buffer is too long for its field.
+bool EncodeTestFile(std::string& content, int* error)
 {
     const auto buffers = StoredBuffers();
     std::size_t total = kTestFileHeadBytes;
@@ -101,16 +100,42 @@ bool SaveTestFile(const std::string& fileName, int* error)
         }
         total += 4 + buffer->size();
     }
-    std::string content;
+    content.clear();
     content.reserve(total);
     AppendHead(content, gTestParam);
     for (const TByteBuffer* buffer : buffers) {
         AppendInt32(content, static_cast<std::int32_t>(buffer->size()));
         content.append(reinterpret_cast<const char*>(buffer->data()), buffer->size());
     }
-    if (WriteFileAtomically(fileName, content)) return true;
+    return true;
+}
+
+// The writer failed: its errno, or EIO when it left none.
+void KeepWriteError(int* error)
+{
     if (error != nullptr) *error = FailedWriteErrno();
+}
+
+}  // namespace
+
+bool SaveTestFile(const std::string& fileName, int* error)
+{
+    std::string content;
+    if (!EncodeTestFile(content, error)) return false;
+    errno = 0;
+    if (WriteFileAtomically(fileName, content)) return true;
+    KeepWriteError(error);
     return false;
+}
+
+int SaveNewTestFile(const std::vector<std::string>& fileNames, int* error)
+{
+    std::string content;
+    if (!EncodeTestFile(content, error)) return -1;
+    errno = 0;
+    const int taken = WriteNewFileAtomically(fileNames, content);
+    if (taken < 0) KeepWriteError(error);
+    return taken;
 }
 
 bool LoadTestFile(const std::string& fileName, std::string* reason)

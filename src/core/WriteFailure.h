@@ -13,5 +13,6 @@ std::string FileFailureText(const std::string& message, const std::string& path,
 std::string WriteFailureText(const std::string& message, const std::string& path, int error);
 
 // The reason of a write that has just failed: errno, or EIO when the writer left none. Whether the
-// write failed is the writer's result to tell, never errno's.
+// write failed is the writer's result to tell, never errno's; errno is cleared before the write, so
+// that what an earlier call left there is not taken for the writer's reason.
 int FailedWriteErrno();

@@ -401,6 +401,19 @@ void TComm::StopComm()
     link_.reset();
 }
 
+bool TComm::DrainWrites(std::chrono::milliseconds bound)
+{
+    if (!link_) return true;
+    const Clock::time_point deadline = Clock::now() + bound;
+    for (;;) {
+        // The writer sets this once its queue is empty and the last block it took is written.
+        int unsent = 0;
+        if (notices_->sendDataEmpty && (::ioctl(link_->fd, TIOCOUTQ, &unsent) != 0 || unsent == 0)) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool TComm::WriteCommData(const void* buffer, std::uint16_t len)
 {
     if (!link_ || len == 0 || buffer == nullptr) return false;

@@ -18,6 +18,7 @@
 // and reported but change nothing on the line. Line errors and carrier/ring changes are reported where
 // the driver counts them (TIOCGICOUNT; a pseudo-terminal counts none).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,11 @@ public:
     // Ends both threads, discards what is still to be received or sent and closes the port. Nothing
     // when closed.
     void StopComm();
+    // Waits, at most Bound, until every block queued so far has left the program and the driver's
+    // output queue is empty, so that a StopComm that follows loses none of it (a stop command to the
+    // instrument, say). True when all went out in time, or when there is nothing to send; the threads
+    // keep running either way.
+    bool DrainWrites(std::chrono::milliseconds bound);
     // Queues a copy of len bytes for sending; false when the port is closed, len is 0 or the writer
     // has ended. True means queued, not sent. The caller's buffer may be reused at once.
     bool WriteCommData(const void* buffer, std::uint16_t len);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -166,6 +167,22 @@ public:
         return close(fd) == 0;
     }
 
+    // Gives the complete file the name Path when nothing has it. False with errno EEXIST when taken.
+    bool LinkAsNew(const std::string& path)
+    {
+        if (name_.empty()) {
+            const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+            return linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+            name_.clear();
+            return true;
+        }
+        // A file system that cannot refuse to replace in a rename: a second link does the same.
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        return link(name_.c_str(), path.c_str()) == 0;  // the temporary's name goes with the destructor
+    }
+
     // Renames the temporary over the target; it is then no longer the temporary's to remove.
     bool RenameOver(const std::string& target)
     {
@@ -179,6 +196,15 @@ private:
     std::string name_;  // empty while the file has no name
     int fd_ = -1;
 };
+
+// The new name must survive a power cut too.
+void SyncFolder(const std::string& folder)
+{
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    fsync(dir);
+    close(dir);
+}
 
 // Whether Name is a temporary of this program, and of a process that is gone. Base, when not empty,
 // limits it to the temporaries of one target.
@@ -254,15 +280,30 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
     if (fchmod(temp.Fd(), ModeFor(target)) != 0 || !WriteAll(temp.Fd(), content) || fsync(temp.Fd()) != 0 ||
         !temp.Link() || !temp.Close() || !temp.RenameOver(target))
         return false;
-    // The rename itself must survive a power cut too.
     const std::string folder = FolderOf(target);
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    SyncFolder(folder);
     RemoveStaleTemporaries(folder, BaseOf(target));
     return true;
+}
+
+int WriteNewFileAtomically(const std::vector<std::string>& paths, std::string_view content)
+{
+    if (paths.empty()) {
+        errno = EINVAL;
+        return -1;
+    }
+    TTempFile temp(paths.front());
+    if (temp.Fd() < 0) return -1;
+    if (fchmod(temp.Fd(), 0666 & ~kUmaskAtStart) != 0 || !WriteAll(temp.Fd(), content) || fsync(temp.Fd()) != 0)
+        return -1;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (temp.LinkAsNew(paths[i])) {
+            SyncFolder(FolderOf(paths[i]));
+            return static_cast<int>(i);
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;  // errno is EEXIST
 }
 
 void RemoveStaleTemporaries(const std::string& folder) { RemoveStaleTemporaries(folder, ""); }

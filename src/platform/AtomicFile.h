@@ -12,10 +12,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes Content to Path. False (with errno set) when anything failed or the target is read-only;
 // the target is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Writes Content under the first of Paths (all in one folder) that names nothing yet, never replacing
+// anything: the file appears whole under that name or not at all, also when the process is killed
+// half-way. Returns the index of the name taken, or -1 with errno set (EEXIST when every name was
+// taken); no temporary is left behind.
+int WriteNewFileAtomically(const std::vector<std::string>& paths, std::string_view content);
 
 // Removes from Folder the temporaries of saves, and the work folders, whose process has ended.
 void RemoveStaleTemporaries(const std::string& folder);

@@ -380,14 +380,37 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         }
     }
     if (FUnattended) SetAsideUnsavedTest();
-    Comm1->StopComm();
+    StopCommAfterWrites();
     event->accept();
+}
+
+void TFrmMain::BeginUnattendedClose()
+{
+    FUnattended = true;
+    SetAsideUnsavedTest();
 }
 
 void TFrmMain::CloseUnattended()
 {
     FUnattended = true;
     close();
+}
+
+void TFrmMain::EndUnattended()
+{
+    FUnattended = true;
+    SetAsideUnsavedTest();
+    StopCommAfterWrites();
+    SaveProgramState();
+}
+
+// A stop or end command the closing windows have just sent must reach the instrument: it would
+// otherwise go on operating the breaker with nobody at the program.
+void TFrmMain::StopCommAfterWrites()
+{
+    constexpr std::chrono::milliseconds kDrainBound{1000};
+    Comm1->DrainWrites(kDrainBound);
+    Comm1->StopComm();
 }
 
 void TFrmMain::InstallCommand(TMainCommand command, std::function<void()> handler)

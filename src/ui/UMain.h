@@ -88,11 +88,20 @@ public:
     // Copies the header edits into the settings record; false at the first text too long.
     bool GatherTestInfo();
 
-    // Closes without asking anything, for a signal or the end of the desktop session: nobody may be
-    // there to answer. A test in memory and in no file is first written to the test folder under a
-    // name no file has ("未保存数据_<yyyyMMddhhmmss>.ruv"); its path, or why it could not be written,
-    // goes to standard error.
+    // Nobody may be at the screen to answer (a signal, the end of the desktop session). A test in
+    // memory and in no file is written to the test folder, whole or not at all, under a name no file
+    // has ("未保存数据_<yyyyMMddhhmmss>.ruv", then "_2" ...); its path, or the file and the reason it
+    // could not be written, goes to standard error. Asks nothing.
+    void SetAsideUnsavedTest();
+    // From now on the window closes without a question, the unsaved test set aside first.
+    void BeginUnattendedClose();
+    // Closes without asking anything: the unsaved test set aside, the writes still queued sent
+    // (bounded), then the port closed.
     void CloseUnattended();
+    // Ends the window's work at once, for a close that cannot wait for the window to close: the
+    // unsaved test set aside, the queued writes sent (bounded), the port closed and the settings,
+    // recent files and password saved.
+    void EndUnattended();
 
     // Test files: the commands of the file menu and of the recent-files entries.
     void ActSaveExecute();
@@ -139,7 +148,7 @@ private:
     bool LoadTest(const QString& fileName);
     // The read-out and the chart of the test, without its buffers.
     void ClearTestDisplay();
-    void SetAsideUnsavedTest();
+    void StopCommAfterWrites();
     QString TestFolder() const;
     void ActKeyBoardExecute();
     void ActNewExecute();

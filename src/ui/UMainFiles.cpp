@@ -10,11 +10,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "UMain.h"
 #include "URecordTexts.h"
@@ -36,27 +36,25 @@ QString TestFileFilter()
 
 std::string FileNameOnly(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
-// Creates an empty test file under the first of Stem, Stem_2, Stem_3 ... that no file in Folder has,
-// so that no file is ever replaced, and returns its path; empty, with the system's reason in Error,
-// when the folder takes no new file.
-QString CreateNewTestFile(const QString& folder, const QString& stem, std::string& error)
+// A test set aside unattended takes the first of Stem, Stem_2 ... Stem_<this> that no file in Folder
+// has; should all be taken (a full folder of one second's names), it is not written at all.
+constexpr int kSetAsideNames = 100;
+
+std::vector<std::string> SetAsideNames(const QString& folder, const QString& stem)
 {
-    for (int n = 1;; ++n) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= kSetAsideNames; ++n) {
         const QString name = n == 1 ? stem : stem + QStringLiteral("_%1").arg(n);
-        const QString path = folder + QLatin1Char('/') + name + QString::fromUtf8(kTestFileExt);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) {
-            error = std::strerror(errno);
-            return {};
-        }
+        names.push_back((folder + QLatin1Char('/') + name + QString::fromUtf8(kTestFileExt)).toStdString());
     }
+    return names;
 }
 
-void SayOnStandardError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+void SayOnStandardError(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\r', '\n');  // the message boxes' line breaks
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 }  // namespace
 
@@ -161,23 +159,26 @@ bool TFrmMain::MayReplaceTestInMemory()
 void TFrmMain::SetAsideUnsavedTest()
 {
     if (gDataValid != 1 || gDataSaved != 0) return;
-    QDir().mkpath(TestFolder());
-    std::string error;
+    const QString folder = TestFolder();
     const QString stem = QStringLiteral("未保存数据_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString fileName = CreateNewTestFile(TestFolder(), stem, error);
-    if (!fileName.isEmpty()) {
+    const std::vector<std::string> names = SetAsideNames(folder, stem);
+    std::error_code made;
+    std::filesystem::create_directories(folder.toStdString(), made);
+    int error = made.value();
+    int taken = -1;
+    if (!made) {
         GatherTestInfo();  // as a save does: a text too long keeps its old value
-        int saveError = 0;
-        if (SaveTestFile(fileName.toStdString(), &saveError)) {
-            gDataSaved = 1;
-            gTestFileName = FileNameOnly(fileName);
-            SayOnStandardError(QStringLiteral("未保存的测试数据已存入：") + fileName);
-            return;
-        }
-        error = std::strerror(saveError);
-        QFile::remove(fileName);  // the empty file that held the name
+        taken = SaveNewTestFile(names, &error);
     }
-    SayOnStandardError(QStringLiteral("未保存的测试数据无法存入“%1”：%2").arg(TestFolder(), QString::fromStdString(error)));
+    if (taken < 0) {
+        SayOnStandardError(WriteFailureText("未保存的测试数据无法存入！", made ? folder.toStdString() : names.front(), error));
+        return;
+    }
+    gDataSaved = 1;
+    gTestFileName = FileNameOnly(QString::fromStdString(names[static_cast<std::size_t>(taken)]));
+    UpdateCaption();
+    UpdateFileActions();
+    SayOnStandardError("未保存的测试数据已存入：" + names[static_cast<std::size_t>(taken)]);
 }
 
 void TFrmMain::ActSaveExecute() { SaveTest(false); }

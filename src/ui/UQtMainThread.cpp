@@ -1,6 +1,7 @@
 #include "UQtMainThread.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 TQtMainThread::TQtMainThread() = default;
@@ -14,6 +15,8 @@ void TQtMainThread::Post(TMainThreadWork work)
 
 void TQtMainThread::ProcessPending(std::chrono::milliseconds maxWait)
 {
+    ++FPumpDepth;
+    const auto leave = qScopeGuard([this] { --FPumpDepth; });
     // Queued calls are sent directly as well: inside a wait that itself runs from a queued call, the
     // event loop's own source of posted events does not run again.
     QCoreApplication::sendPostedEvents();

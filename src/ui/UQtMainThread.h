@@ -12,7 +12,11 @@ public:
     ~TQtMainThread() override;
     void Post(TMainThreadWork work) override;
     void ProcessPending(std::chrono::milliseconds maxWait) override;
+    // How many waits of the program are pumping right now (nested ones count each): 0 when no wait
+    // is in progress below the event loop that runs.
+    int PumpDepth() const { return FPumpDepth; }
 
 private:
     QObject FReceiver;  // lives on the main thread; queued calls to it run there
+    int FPumpDepth = 0;
 };

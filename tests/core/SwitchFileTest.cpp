@@ -184,20 +184,24 @@ TEST_F(SwitchFileTest, AFailedSaveNamesTheFileAndTheReason)
 }
 
 // A write that fails without a reason is a failure all the same, said with the reason of a disk that
-// could not be written; the earlier file stays.
+// could not be written (not one an earlier call left in errno); the earlier file stays.
 TEST_F(SwitchFileTest, AWriteThatFailsWithoutAReasonIsReportedAsFailed)
 {
     ASSERT_TRUE(SaveSwitchType(Sample()));
     const std::string earlier = ReadBytes(Path("开关型号/AB.switch"));
     TSwitchType changed = Sample();
     changed.iChaoCheng = 99;
-    {
-        const TSystemCallFault fault(TCallFault::FsyncWithoutReason);
-        EXPECT_FALSE(SaveSwitchType(changed));
+    for (TCallFault failure : {TCallFault::FsyncWithoutReason, TCallFault::FsyncLeavingErrno}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        messages_.Clear();
+        {
+            const TSystemCallFault fault(failure);
+            EXPECT_FALSE(SaveSwitchType(changed));
+        }
+        ASSERT_EQ(messages_.Messages().size(), 1u);
+        EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！\r\r文件：" + Path("开关型号/AB.switch") + "\r原因：磁盘读写出错");
+        EXPECT_EQ(ReadBytes(Path("开关型号/AB.switch")), earlier);
     }
-    ASSERT_EQ(messages_.Messages().size(), 1u);
-    EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！\r\r文件：" + Path("开关型号/AB.switch") + "\r原因：磁盘读写出错");
-    EXPECT_EQ(ReadBytes(Path("开关型号/AB.switch")), earlier);
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 
 namespace {
 
-std::atomic<bool> gFsyncFails{false};
-std::atomic<bool> gReadsFail{false};
+std::atomic<bool> gFaults[3];
 
-std::atomic<bool>& Switch(TCallFault fault) { return fault == TCallFault::FsyncWithoutReason ? gFsyncFails : gReadsFail; }
+bool Holds(TCallFault fault) { return gFaults[static_cast<int>(fault)]; }
 
 }  // namespace
 
@@ -18,22 +17,20 @@ std::atomic<bool>& Switch(TCallFault fault) { return fault == TCallFault::FsyncW
 // calls them by name); the system call does the work unless a failure was asked for.
 extern "C" int fsync(int fd)
 {
-    if (gFsyncFails) {
-        errno = 0;
-        return -1;
-    }
+    if (Holds(TCallFault::FsyncWithoutReason)) errno = 0;
+    if (Holds(TCallFault::FsyncWithoutReason) || Holds(TCallFault::FsyncLeavingErrno)) return -1;
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count)
 {
-    if (gReadsFail) {
+    if (Holds(TCallFault::ReadWithEio)) {
         errno = EIO;
         return -1;
     }
     return syscall(SYS_read, fd, buffer, count);
 }
 
-TSystemCallFault::TSystemCallFault(TCallFault fault) : fault_(fault) { Switch(fault_) = true; }
+TSystemCallFault::TSystemCallFault(TCallFault fault) : fault_(fault) { gFaults[static_cast<int>(fault_)] = true; }
 
-TSystemCallFault::~TSystemCallFault() { Switch(fault_) = false; }
+TSystemCallFault::~TSystemCallFault() { gFaults[static_cast<int>(fault_)] = false; }

@@ -4,6 +4,7 @@
 
 enum class TCallFault {
     FsyncWithoutReason,  // fsync fails and leaves errno at 0
+    FsyncLeavingErrno,   // fsync fails and leaves errno as an earlier call left it
     ReadWithEio,         // read fails with EIO, as on a disk that cannot be read
 };
 

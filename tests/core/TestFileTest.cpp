@@ -231,15 +231,23 @@ TEST_F(TestFileTest, FailedSaveKeepsTheEarlierFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);  // no temporaries left
 }
 
-// The caller hears of a failed save with a reason, EIO where the writer left none.
+// The caller hears of a failed save with a reason, EIO where the writer left none of its own (not
+// one an earlier call left in errno); the earlier file stays.
 TEST_F(TestFileTest, ASaveThatFailsWithoutAReasonGivesOne)
 {
     FillTest(5, {1});
-    const TSystemCallFault fault(TCallFault::FsyncWithoutReason);
-    int error = 0;
-    EXPECT_FALSE(SaveTestFile(Path("t.ruv"), &error));
-    EXPECT_EQ(error, EIO);
-    EXPECT_FALSE(std::filesystem::exists(Path("t.ruv")));
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    const std::string earlier = ReadBytes(Path("t.ruv"));
+    FillTest(10, {1, 5});
+    for (TCallFault failure : {TCallFault::FsyncWithoutReason, TCallFault::FsyncLeavingErrno}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        const TSystemCallFault fault(failure);
+        errno = ENOENT;  // left by an earlier call
+        int error = 0;
+        EXPECT_FALSE(SaveTestFile(Path("t.ruv"), &error));
+        EXPECT_EQ(error, EIO);
+    }
+    EXPECT_EQ(ReadBytes(Path("t.ruv")), earlier);
 }
 
 TEST_F(TestFileTest, TextLengthAboveTwentyIsTakenAsTwenty)

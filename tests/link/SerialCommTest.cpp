@@ -421,6 +421,33 @@ TEST_F(SerialCommTest, IgnoreNullCharDropsNulBytes)
     EXPECT_EQ(Joined(), (Bytes{1, 2}));
 }
 
+// Closing after a drain loses nothing that was queued: the instrument reads slowly (here: not at all
+// at first), so most of the blocks still wait in the writer's queue when the drain begins.
+TEST_F(SerialCommTest, DrainedWritesAllGoOutBeforeThePortCloses)
+{
+    comm.StartComm();
+    constexpr std::size_t kBlocks = 64, kBlockSize = 4000;
+    Bytes sent;
+    for (std::size_t b = 0; b < kBlocks; ++b) {
+        Bytes block(kBlockSize);
+        for (std::size_t i = 0; i < kBlockSize; ++i) block[i] = static_cast<std::uint8_t>(b * 31 + i);
+        ASSERT_TRUE(comm.WriteCommData(block.data(), static_cast<std::uint16_t>(block.size())));
+        sent.insert(sent.end(), block.begin(), block.end());
+    }
+    EXPECT_FALSE(comm.DrainWrites(50ms));  // nobody reads: the bound ends the wait
+    EXPECT_TRUE(comm.IsOpen());
+
+    Bytes received;
+    std::thread instrument([&] { received = ReadFor(pty.MasterFd(), sent.size()); });
+    const bool drained = comm.DrainWrites(120s);  // only a guard against a hang
+    comm.StopComm();
+    instrument.join();
+    EXPECT_TRUE(drained);
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+    EXPECT_TRUE(comm.DrainWrites(0ms));  // closed: nothing to send
+}
+
 TEST(LineCounters, ChangedCountersBecomeErrorBitsAndModemEvents)
 {
     TLineCounters before;

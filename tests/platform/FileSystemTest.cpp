@@ -170,6 +170,78 @@ TEST_F(AtomicFileTest, SavesKilledMidWayLeaveTheTargetWholeAndNoTemporaryBehind)
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// A file set aside under a name of its own never replaces one: the first free name of the list takes
+// the whole content; when every name is taken, nothing is written and what was there stays.
+TEST_F(AtomicFileTest, ANewFileTakesTheFirstFreeNameAndReplacesNothing)
+{
+    struct TCase {
+        const char* what;
+        std::vector<std::string> taken;  // of the names a, b, c
+        int index;                       // the name written, -1: none
+        int error;
+    };
+    const TCase cases[] = {
+        {"all free", {}, 0, 0},
+        {"the first two taken", {"a", "b"}, 2, 0},
+        {"a folder in the way", {"a/"}, 1, 0},
+        {"all taken", {"a", "b", "c"}, -1, EEXIST},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directory(folder_);
+        for (const std::string& name : c.taken) {
+            if (name.back() == '/') std::filesystem::create_directory(Path(name.substr(0, name.size() - 1)));
+            else std::ofstream(Path(name)) << "earlier " << name;
+        }
+        errno = 0;
+        const int index = WriteNewFileAtomically({Path("a"), Path("b"), Path("c")}, "new content");
+        EXPECT_EQ(index, c.index);
+        if (index < 0) {
+            EXPECT_EQ(errno, c.error);
+        } else {
+            EXPECT_EQ(Read(Path(std::string(1, static_cast<char>('a' + index)))), "new content");
+        }
+        for (const std::string& name : c.taken) {
+            if (name.back() != '/') {
+                EXPECT_EQ(Read(Path(name)), "earlier " + name);
+            }
+        }
+        EXPECT_EQ(EntryCount(), c.taken.size() + (index >= 0 ? 1u : 0u));  // no temporary left
+    }
+
+    errno = 0;
+    EXPECT_EQ(WriteNewFileAtomically({Path("missing/a")}, "x"), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// Killed at any point, the writer leaves each name with the whole content or with nothing: never an
+// empty or half-written file under a name that a later run would take for a complete test.
+TEST_F(AtomicFileTest, ANewFileKilledMidWayIsWholeOrAbsent)
+{
+    const std::string content(1 << 20, 'k');
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> killPoint(0, 6000);
+    int written = 0;
+    for (int round = 0; round < 30; ++round) {
+        const std::string name = Path("kept_" + std::to_string(round));
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            WriteNewFileAtomically({name}, content);
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(killPoint(random)));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        if (!std::filesystem::exists(name)) continue;
+        ++written;
+        ASSERT_TRUE(Read(name) == content) << "round " << round << ": " << Read(name).size() << " bytes";
+    }
+    RemoveStaleTemporaries(folder_.string());
+    EXPECT_EQ(EntryCount(), static_cast<std::size_t>(written));  // the kept files, and nothing else
+}
+
 // Only the temporaries of this program whose process has ended are removed: the sweep of a folder
 // and the next save of the same target alike.
 TEST_F(AtomicFileTest, OnlyStaleTemporariesOfThisProgramAreRemoved)

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "FileSizeLimit.h"
 #include "QtChecks.h"
 #include "StandardErrorCapture.h"
 #include "UiFixture.h"
@@ -635,13 +637,16 @@ private slots:
 
     // Closed by a signal or the end of the session, nobody may be there to answer: a test in no file
     // goes to the test folder under a name no file had, without a question; its path goes to standard
-    // error; the settings are saved as at every close. A file already there is never replaced.
+    // error; the settings are saved as at every close. A file already there is never replaced. When
+    // the test cannot be written, the file (or the folder that could not be made) and the reason go
+    // to standard error, and no file is left under the name: a later run would take it for a test.
     void unattendedCloseKeepsAnUnsavedTestWithoutAsking_data()
     {
         QTest::addColumn<QString>("folderState");
         QTest::newRow("no test folder yet") << "missing";
         QTest::newRow("names of the coming minute taken") << "taken";
         QTest::newRow("test folder cannot be made") << "blocked";
+        QTest::newRow("the save itself fails") << "full";
     }
     void unattendedCloseKeepsAnUnsavedTestWithoutAsking()
     {
@@ -672,6 +677,10 @@ private slots:
         for (int k = 1; k <= kBreakCount; ++k) curves.push_back(gChanData[k]);
         QString told;
         {
+            // Past the size a process may write (this holds for root too), the save fails once its
+            // file is being written.
+            std::optional<TFileSizeLimit> limit;
+            if (folderState == QStringLiteral("full")) limit.emplace(1000);
             TStandardErrorCapture standardError;
             QVERIFY(standardError.Capturing());
             frm->CloseUnattended();
@@ -680,17 +689,27 @@ private slots:
         const QString after = stampNow();
         QVERIFY(!frm->isVisible());
         QVERIFY(recorder->Messages().empty());
+        const bool kept = gDataSaved == 1;
         frm.reset();  // as the program ends
         ResetSharedState();
         LoadSettings();
         QCOMPARE(int(gTestParam.iM3TestTime), 7);
 
-        if (folderState == QStringLiteral("blocked")) {
-            QVERIFY2(told.contains(QStringLiteral("未保存的测试数据无法存入")), qPrintable(told));
-            QVERIFY2(told.contains(QString::fromUtf8(std::strerror(ENOTDIR))), qPrintable(told));
-            QVERIFY(QFileInfo(tests).isFile());
+        if (folderState == QStringLiteral("blocked") || folderState == QStringLiteral("full")) {
+            QVERIFY(!kept);
+            const QString file = folderState == QStringLiteral("blocked")
+                                     ? tests
+                                     : QStringLiteral("%1/未保存数据_%2.ruv").arg(tests, before);
+            const QString reason = folderState == QStringLiteral("blocked") ? QStringLiteral("路径中有一项不是文件夹")
+                                                                            : QStringLiteral("文件太大");
+            const QString expected = QStringLiteral("未保存的测试数据无法存入！\n\n文件：%1\n原因：%2\n").arg(file, reason);
+            // The stamp may have turned over a second between the two readings.
+            QVERIFY2(told == expected || told == QString(expected).replace(before, after), qPrintable(told));
+            if (folderState == QStringLiteral("blocked")) QVERIFY(QFileInfo(tests).isFile());
+            else QVERIFY(QDir(tests).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
             return;
         }
+        QVERIFY(kept);
         QStringList made = QDir(tests).entryList(QDir::Files);
         for (const QString& name : taken) made.removeOne(name);
         QCOMPARE(made.size(), 1);
@@ -700,7 +719,7 @@ private slots:
         QVERIFY2(match.captured(1) >= before && match.captured(1) <= after, qPrintable(made[0]));
         QCOMPARE(match.hasCaptured(2), folderState == QStringLiteral("taken"));
         const QString path = tests + QLatin1Char('/') + made[0];
-        QVERIFY2(told.contains(path), qPrintable(told));
+        QCOMPARE(told, QStringLiteral("未保存的测试数据已存入：%1\n").arg(path));
         for (const QString& name : taken) {
             QFile file(tests + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::ReadOnly));
