@@ -157,7 +157,11 @@ void NormalizeTravelDirection()
         if (s > max) max = s;
         if (s < min) min = s;
     }
-    const double far = std::abs(max - start) > std::abs(min - start) ? max : min;
+    const double toMax = std::abs(max - start), toMin = std::abs(min - start);
+    // A start midway between the extremes shows no direction; turning it would give another midway
+    // start, and so a curve turned back and forth at every computation.
+    if (toMax == toMin) return;
+    const double far = toMax > toMin ? max : min;
     const bool rising = start < far;
     const auto op = gTestParam.iOperateMode;
     const bool expectRising = op == 0 || op == 2;

@@ -13,7 +13,8 @@
 bool AnalyzeTravel();
 
 // Turns the stored travel curve over when its far extreme lies on the wrong side of its start for the
-// operation (closing strokes rise, opening strokes fall).
+// operation (closing strokes rise, opening strokes fall). A start as far from the maximum as from the
+// minimum keeps the curve as it is.
 void NormalizeTravelDirection();
 
 // Ends of the average-speed interval by the speed definition of the switch type: the contact-side

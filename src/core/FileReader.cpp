@@ -10,11 +10,17 @@ TFileReader::TFileReader(const std::string& path)
     // Non-blocking, so that a FIFO put in a file's place cannot hang the program.
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
-        notFound_ = errno == ENOENT || errno == ENOTDIR;
+        error_ = errno;
         return;
     }
     struct stat st {};
-    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd_, &st) != 0)
+        error_ = errno;
+    else if (S_ISDIR(st.st_mode))
+        error_ = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        error_ = EINVAL;
+    if (error_ != 0) {
         close(fd_);
         fd_ = -1;
         return;
@@ -35,6 +41,7 @@ TReadResult TFileReader::Read(void* buffer, std::size_t count)
         const ssize_t n = read(fd_, at, count);
         if (n < 0) {
             if (errno == EINTR) continue;
+            error_ = errno;
             return TReadResult::Error;
         }
         if (n == 0) return TReadResult::Short;

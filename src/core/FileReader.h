@@ -10,14 +10,16 @@ enum class TReadResult { Whole, Short, Error };
 
 class TFileReader {
 public:
-    // Opens Path for reading. Error() afterwards tells whether that worked; a missing file is NotFound().
+    // Opens Path for reading. Error() afterwards tells whether that worked, ErrorNumber() why not.
     explicit TFileReader(const std::string& path);
     ~TFileReader();
     TFileReader(const TFileReader&) = delete;
     TFileReader& operator=(const TFileReader&) = delete;
 
-    bool NotFound() const { return notFound_; }
     bool Error() const { return fd_ < 0; }
+    // Why the file could not be opened or read: an errno, EISDIR for a folder and EINVAL for anything
+    // else that is not a regular file; 0 while nothing failed.
+    int ErrorNumber() const { return error_; }
     // Bytes not yet read, by the size the file had when it was opened.
     std::uint64_t Remaining() const { return size_ > position_ ? size_ - position_ : 0; }
 
@@ -25,7 +27,7 @@ public:
 
 private:
     int fd_ = -1;
-    bool notFound_ = false;
+    int error_ = 0;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
 };

@@ -149,16 +149,17 @@ bool SaveSwitchType(const TSwitchType& switchType)
     const std::string folder = SwitchTypeFolder();
     const std::string name = GbkToUtf8(switchType.strSpeedFile);
     std::string file = folder + name + kSwitchExt;
-    int error = 0;
-    if (!IsSwitchTypeName(name)) {
-        error = EINVAL;
-    } else if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = errno;
-    } else {
-        file = SwitchTypeFile(folder, name);
-        if (!WriteSwitchFile(file, switchType)) error = errno;
+    int error = EINVAL;
+    if (IsSwitchTypeName(name)) {
+        if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = FailedWriteErrno();
+        } else {
+            file = SwitchTypeFile(folder, name);
+            errno = 0;
+            if (WriteSwitchFile(file, switchType)) return true;
+            error = FailedWriteErrno();
+        }
     }
-    if (error == 0) return true;
     ShowMessage(WriteFailureText("保存开关型号信息失败！", file, error), kMsgCaption, TMsgIcon::Information);
     return false;
 }

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <new>
 
 #include "platform/AtomicFile.h"
 #include "FileReader.h"
 #include "LittleEndian.h"
-#include "platform/Messages.h"
+#include "ReadFailure.h"
 #include "RecordFields.h"
 #include "UDataCenter.h"
+#include "WriteFailure.h"
 
 namespace {
 
@@ -81,17 +81,12 @@ void DecodeHead(const std::uint8_t* head, TTestParam& record)
     });
 }
 
-bool FailRead()
-{
-    ShowMessage("读数据文件出错！", kMsgCaption, TMsgIcon::Information);
-    return false;
-}
-
-bool FailMemory()
-{
-    ShowMessage("系统可用内存不够！", kMsgCaption, TMsgIcon::Error);
-    return false;
-}
+// Reasons of a file that is there but not a sound test file.
+constexpr const char* kEmptyFile = "文件是空的";
+constexpr const char* kShorterThanTheHead = "文件太短，不是测试数据文件";
+constexpr const char* kCutShort = "文件不完整，数据被截短";
+constexpr const char* kNotATestFile = "文件格式不是测试数据文件";
+constexpr const char* kNoMemory = "系统可用内存不够";
 
 // The file's bytes of the test in memory; false (with Error) when a buffer is too long for its field.
 bool EncodeTestFile(std::string& content, int* error)
@@ -118,7 +113,7 @@ bool EncodeTestFile(std::string& content, int* error)
 // The writer failed: its errno, or EIO when it left none.
 void KeepWriteError(int* error)
 {
-    if (error != nullptr) *error = errno != 0 ? errno : EIO;
+    if (error != nullptr) *error = FailedWriteErrno();
 }
 
 }  // namespace
@@ -143,37 +138,41 @@ int SaveNewTestFile(const std::vector<std::string>& fileNames, int* error)
     return taken;
 }
 
-bool LoadTestFile(const std::string& fileName)
+bool LoadTestFile(const std::string& fileName, std::string* reason)
 {
+    const auto fail = [reason](std::string why) {
+        if (reason != nullptr) *reason = std::move(why);
+        return false;
+    };
     TFileReader file(fileName);
-    if (file.NotFound()) return false;
-    if (file.Error()) return FailRead();
-
-    auto readExact = [&](void* into, std::size_t count) {
+    if (file.Error()) return fail(ReadFailureReason(file.ErrorNumber()));
+    if (file.Remaining() == 0) return fail(kEmptyFile);
+    // Reads Count bytes; a file that ends before them has the reason EarlyEnd.
+    const auto readExact = [&](void* into, std::size_t count, const char* earlyEnd) {
         const TReadResult result = file.Read(into, count);
-        if (result == TReadResult::Error) FailRead();
-        return result == TReadResult::Whole;
+        if (result == TReadResult::Whole) return true;
+        return fail(result == TReadResult::Error ? ReadFailureReason(file.ErrorNumber()) : earlyEnd);
     };
 
     std::array<std::uint8_t, kTestFileHeadBytes> head{};
-    if (!readExact(head.data(), head.size())) return false;
+    if (!readExact(head.data(), head.size(), kShorterThanTheHead)) return false;
     TTestParam record = gTestParam;  // the fields the file does not hold stay as they are
     DecodeHead(head.data(), record);
 
     std::array<TByteBuffer, kBufferCount> loaded;
     for (TByteBuffer& buffer : loaded) {
         std::uint8_t lengthBytes[4];
-        if (!readExact(lengthBytes, sizeof lengthBytes)) return false;
+        if (!readExact(lengthBytes, sizeof lengthBytes, kCutShort)) return false;
         const std::int32_t length = Int32At(lengthBytes);
-        if (length < 0) return FailMemory();
+        if (length < 0) return fail(kNotATestFile);
         // A length past the end of the file is a short file, not a reason to allocate.
-        if (static_cast<std::uint64_t>(length) > file.Remaining()) return false;
+        if (static_cast<std::uint64_t>(length) > file.Remaining()) return fail(kCutShort);
         try {
             buffer.resize(static_cast<std::size_t>(length));
         } catch (const std::bad_alloc&) {
-            return FailMemory();
+            return fail(kNoMemory);
         }
-        if (!readExact(buffer.data(), buffer.size())) return false;
+        if (!readExact(buffer.data(), buffer.size(), kCutShort)) return false;
     }
 
     gTestParam = std::move(record);

@@ -21,6 +21,6 @@ bool SaveTestFile(const std::string& fileName, int* error = nullptr);
 int SaveNewTestFile(const std::vector<std::string>& fileNames, int* error = nullptr);
 
 // Reads FileName into gTestParam and the fifteen buffers. True when the whole file was read; on false
-// nothing in memory has changed. A missing file says nothing; an unreadable one shows
-// "读数据文件出错！", an impossible array length "系统可用内存不够！".
-bool LoadTestFile(const std::string& fileName);
+// nothing in memory has changed and Reason (when given) says why in the operator's words: the
+// system's reason, or what is wrong with a file that is there but not a sound test file. Shows nothing.
+bool LoadTestFile(const std::string& fileName, std::string* reason = nullptr);

@@ -27,9 +27,14 @@ std::string WriteFailureReason(int error)
 
 }  // namespace
 
+std::string FileFailureText(const std::string& message, const std::string& path, const std::string& reason)
+{
+    return message + "\r\r文件：" + path + "\r原因：" + reason;
+}
+
 std::string WriteFailureText(const std::string& message, const std::string& path, int error)
 {
-    std::string text = message + "\r\r文件：" + path;
-    if (error != 0) text += "\r原因：" + WriteFailureReason(error);
-    return text;
+    return FileFailureText(message, path, WriteFailureReason(error != 0 ? error : EIO));
 }
+
+int FailedWriteErrno() { return errno != 0 ? errno : EIO; }

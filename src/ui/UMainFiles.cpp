@@ -237,11 +237,12 @@ void TFrmMain::OpenHistroyFileClick(const QString& fileName)
 }
 
 // The file is read whole before anything goes: one that fails leaves the test on screen as it was,
-// with its caption and file actions.
+// with its caption and file actions, and says in one message which file it was and why.
 bool TFrmMain::LoadTest(const QString& fileName)
 {
-    if (!LoadTestFile(fileName.toStdString())) {
-        ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information);
+    std::string reason;
+    if (!LoadTestFile(fileName.toStdString(), &reason)) {
+        ShowMessage(FileFailureText("打开数据文件失败！", fileName.toStdString(), reason), kMsgCaption, TMsgIcon::Information);
         return false;
     }
     ClearTestDisplay();

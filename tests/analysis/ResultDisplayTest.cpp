@@ -114,6 +114,38 @@ TEST(CalculateAndShow, RecomputingGivesTheSameResultsAndKeepsTheAcquiredSamples)
     EXPECT_EQ(gCurrData, current);
 }
 
+// A close whose sensor drops out once before the motion, reading 0 for one sample: the start (1000)
+// lies exactly midway between that 0 and the overtravel peak (2000). Travel rises 3 raw per sample from
+// 1000 at 800 to 1900 at 1100 (1600 when A1 touches at 1000), peaks at 2000 at 1150, rebounds to 1850
+// at 1200 and settles at 1900 from 1250. The stroke of 900 raw is 90.0 mm: one raw is 0.1 mm.
+TEST(CalculateAndShow, RecomputingATravelWhoseStartLiesMidwayGivesTheSameResults)
+{
+    WholeClose();
+    gTestParam.iTestResDistance = 900;
+    gTestParam.iCloseVMode = 4;  // from 10 % to 90 % of the stroke
+    std::vector<std::int32_t> travel =
+        Polyline(N, {{0, 1000}, {800, 1000}, {1100, 1900}, {1150, 2000}, {1200, 1850}, {1250, 1900}});
+    travel[300] = 0;
+    fixture::SetTravel(travel);
+    const TByteBuffer laid = gTravelData;
+
+    // Open distance 1600 - 1000, overtravel 2000 - 1900, rebound 1900 - 1850. The speed runs from 1090
+    // (10 %, at 830) to 1810 (90 %, at 1070): 720 raw in 240 samples. The dropout's jump of 1000 raw
+    // within one 10 ms window is the largest change: 10.00 m/s.
+    const std::map<std::string, std::string> expected = {
+        {"EdtAlldistance", "90.0"},     {"EdtOpenDistance", "60.0"}, {"EdtOverDistance", "30.0"},
+        {"EdtExcessDistance", "10.0"},  {"EdtReboundDistance", "5.0"}, {"EdtSpeed", "3.00"},
+        {"EdtMaxSpeed", "10.00"},
+    };
+    for (int computation = 1; computation <= 3; ++computation) {
+        SCOPED_TRACE(computation);
+        TResultModel results;
+        CalculateAndShow(results);
+        ExpectTexts(results, expected);
+        EXPECT_EQ(gTravelData, laid);
+    }
+}
+
 TEST(CalculateAndShow, AnUpsideDownTravelSensorGivesTheSameResults)
 {
     WholeClose();

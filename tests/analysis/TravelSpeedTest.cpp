@@ -138,21 +138,40 @@ TEST(NormalizeTravelDirection, TurnsAnUpsideDownCloseOnce)
     EXPECT_EQ(TravelSample(2500), 0);
 }
 
-TEST(NormalizeTravelDirection, TieTakesTheMinimumAndTheTailNeverWraps)
+// Start mean 1000, Max 1500 and Min 500 equally far: no direction shows, so no operation turns the
+// curve, however often it is asked.
+TEST(NormalizeTravelDirection, AStartMidwayBetweenTheExtremesKeepsTheCurve)
 {
     fixture::NewRecord(5);
-    gTestParam.iOperateMode = 0;
-    // Start mean 1000, Max 1500 and Min 500 equally far: the far extreme is the minimum, the curve
-    // counts as falling and is turned for a close. A tail sample above Max (past N - margin) reads 0.
     std::vector<std::int32_t> t(N, 1000);
     t[2000] = 1500;
     t[3000] = 500;
+    fixture::SetTravel(t);
+    const TByteBuffer laid = gTravelData;
+    for (std::uint8_t op : {0, 1, 2, 3, 4}) {
+        gTestParam.iOperateMode = op;
+        for (int call = 1; call <= 2; ++call) {
+            NormalizeTravelDirection();
+            EXPECT_EQ(gTravelData, laid) << "operation " << int(op) << ", call " << call;
+        }
+    }
+}
+
+TEST(NormalizeTravelDirection, TheTailNeverWraps)
+{
+    fixture::NewRecord(5);
+    gTestParam.iOperateMode = 0;
+    // Start mean 1000, Max 1500, Min 400 farther: falling, so a close is turned about Max. A tail
+    // sample above Max (past N - margin) reads 0, not a wrapped 16-bit value.
+    std::vector<std::int32_t> t(N, 1000);
+    t[2000] = 1500;
+    t[3000] = 400;
     t[N - 2] = 1600;
     fixture::SetTravel(t);
     NormalizeTravelDirection();
     EXPECT_EQ(TravelSample(0), 500);
     EXPECT_EQ(TravelSample(2000), 0);
-    EXPECT_EQ(TravelSample(3000), 1000);
+    EXPECT_EQ(TravelSample(3000), 1100);
     EXPECT_EQ(TravelSample(N - 2), 0);
 }
 

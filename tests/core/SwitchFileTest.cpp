@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "SystemCallFaults.h"
 #include "core/GbkText.h"
 #include "core/LittleEndian.h"
 #include "core/SwitchFile.h"
@@ -180,6 +181,27 @@ TEST_F(SwitchFileTest, AFailedSaveNamesTheFileAndTheReason)
         EXPECT_EQ(message.icon, TMsgIcon::Information);
     }
     EXPECT_EQ(ReadBytes(Path("开关型号/AB.switch")), earlier);
+}
+
+// A write that fails without a reason is a failure all the same, said with the reason of a disk that
+// could not be written (not one an earlier call left in errno); the earlier file stays.
+TEST_F(SwitchFileTest, AWriteThatFailsWithoutAReasonIsReportedAsFailed)
+{
+    ASSERT_TRUE(SaveSwitchType(Sample()));
+    const std::string earlier = ReadBytes(Path("开关型号/AB.switch"));
+    TSwitchType changed = Sample();
+    changed.iChaoCheng = 99;
+    for (TCallFault failure : {TCallFault::FsyncWithoutReason, TCallFault::FsyncLeavingErrno}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        messages_.Clear();
+        {
+            const TSystemCallFault fault(failure);
+            EXPECT_FALSE(SaveSwitchType(changed));
+        }
+        ASSERT_EQ(messages_.Messages().size(), 1u);
+        EXPECT_EQ(messages_.Messages()[0].text, "保存开关型号信息失败！\r\r文件：" + Path("开关型号/AB.switch") + "\r原因：磁盘读写出错");
+        EXPECT_EQ(ReadBytes(Path("开关型号/AB.switch")), earlier);
+    }
 }
 
 }  // namespace

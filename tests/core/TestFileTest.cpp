@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
+#include <sys/stat.h>
 
 #include "CoreFixture.h"
+#include "SystemCallFaults.h"
 #include "core/GbkText.h"
 #include "core/LittleEndian.h"
 #include "core/RecordFields.h"
@@ -228,6 +231,25 @@ TEST_F(TestFileTest, FailedSaveKeepsTheEarlierFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);  // no temporaries left
 }
 
+// The caller hears of a failed save with a reason, EIO where the writer left none of its own (not
+// one an earlier call left in errno); the earlier file stays.
+TEST_F(TestFileTest, ASaveThatFailsWithoutAReasonGivesOne)
+{
+    FillTest(5, {1});
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    const std::string earlier = ReadBytes(Path("t.ruv"));
+    FillTest(10, {1, 5});
+    for (TCallFault failure : {TCallFault::FsyncWithoutReason, TCallFault::FsyncLeavingErrno}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        const TSystemCallFault fault(failure);
+        errno = ENOENT;  // left by an earlier call
+        int error = 0;
+        EXPECT_FALSE(SaveTestFile(Path("t.ruv"), &error));
+        EXPECT_EQ(error, EIO);
+    }
+    EXPECT_EQ(ReadBytes(Path("t.ruv")), earlier);
+}
+
 TEST_F(TestFileTest, TextLengthAboveTwentyIsTakenAsTwenty)
 {
     ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
@@ -304,9 +326,11 @@ TEST_F(TestFileTest, ZeroLengthArraysAreEmptyBuffers)
 struct THostileCase {
     const char* name;
     std::function<std::string(const std::string& goodFile)> make;
-    const char* message;  // nullptr: none
+    const char* reason;
 };
 
+// Each says what is wrong with it, shows nothing itself (the caller's message carries the reason) and
+// leaves memory as it was.
 TEST_F(TestFileTest, HostileFilesFailAndChangeNothing)
 {
     FillTest(5, {1, 5, 9});
@@ -319,16 +343,18 @@ TEST_F(TestFileTest, HostileFilesFailAndChangeNothing)
         AppendInt32(field, length);
         return bytes.replace(at, 4, field);
     };
+    const char* cutShort = "文件不完整，数据被截短";
+    const char* notATestFile = "文件格式不是测试数据文件";
     const std::vector<THostileCase> cases = {
-        {"empty", [](const std::string&) { return std::string(); }, nullptr},
-        {"200 bytes", [](const std::string& g) { return g.substr(0, 200); }, nullptr},
-        {"head only", [](const std::string& g) { return g.substr(0, kTestFileHeadBytes); }, nullptr},
-        {"cut in a length", [](const std::string& g) { return g.substr(0, kTestFileHeadBytes + 2); }, nullptr},
-        {"cut in an array", [](const std::string& g) { return g.substr(0, g.size() - 100); }, nullptr},
-        {"last length past the end", [&](const std::string& g) { return withLength(g, lastLength, 5); }, nullptr},
-        {"largest length", [&](const std::string& g) { return withLength(g, kTestFileHeadBytes, 0x7FFFFFFF); }, nullptr},
-        {"4 GB length", [&](const std::string& g) { return withLength(g, kTestFileHeadBytes, -1); }, "系统可用内存不够！"},
-        {"negative length", [&](const std::string& g) { return withLength(g, lastLength, -5); }, "系统可用内存不够！"},
+        {"empty", [](const std::string&) { return std::string(); }, "文件是空的"},
+        {"200 bytes", [](const std::string& g) { return g.substr(0, 200); }, "文件太短，不是测试数据文件"},
+        {"head only", [](const std::string& g) { return g.substr(0, kTestFileHeadBytes); }, cutShort},
+        {"cut in a length", [](const std::string& g) { return g.substr(0, kTestFileHeadBytes + 2); }, cutShort},
+        {"cut in an array", [](const std::string& g) { return g.substr(0, g.size() - 100); }, cutShort},
+        {"last length past the end", [&](const std::string& g) { return withLength(g, lastLength, 5); }, cutShort},
+        {"largest length", [&](const std::string& g) { return withLength(g, kTestFileHeadBytes, 0x7FFFFFFF); }, cutShort},
+        {"4 GB length", [&](const std::string& g) { return withLength(g, kTestFileHeadBytes, -1); }, notATestFile},
+        {"negative length", [&](const std::string& g) { return withLength(g, lastLength, -5); }, notATestFile},
     };
 
     gTestParam.iTestMode = 2;
@@ -337,31 +363,56 @@ TEST_F(TestFileTest, HostileFilesFailAndChangeNothing)
     for (const THostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Path("bad.ruv"), c.make(good));
-        messages_.Clear();
         const TMemorySnapshot before;
-        EXPECT_FALSE(LoadTestFile(Path("bad.ruv")));
+        std::string reason;
+        EXPECT_FALSE(LoadTestFile(Path("bad.ruv"), &reason));
+        EXPECT_EQ(reason, c.reason);
         EXPECT_TRUE(TMemorySnapshot{} == before);
-        if (c.message == nullptr) {
-            EXPECT_TRUE(messages_.Messages().empty());
-        } else {
-            ASSERT_EQ(messages_.Messages().size(), 1u);
-            EXPECT_EQ(messages_.Messages()[0].text, c.message);
-            EXPECT_EQ(messages_.Messages()[0].icon, TMsgIcon::Error);
-        }
     }
+    EXPECT_TRUE(messages_.Messages().empty());
 }
 
-TEST_F(TestFileTest, MissingAndUnreadableFiles)
+// What is not a file of this program's at all: the system's reason in the operator's words.
+TEST_F(TestFileTest, MissingAndUnreadableFilesSayWhy)
 {
-    EXPECT_FALSE(LoadTestFile(Path("nothing.ruv")));
-    EXPECT_TRUE(messages_.Messages().empty());
-
     std::filesystem::create_directory(Path("folder.ruv"));
-    EXPECT_FALSE(LoadTestFile(Path("folder.ruv")));
-    ASSERT_EQ(messages_.Messages().size(), 1u);
-    EXPECT_EQ(messages_.Messages()[0].text, "读数据文件出错！");
-    EXPECT_EQ(messages_.Messages()[0].caption, "TavmeterV1.2");
-    EXPECT_EQ(messages_.Messages()[0].icon, TMsgIcon::Information);
+    WriteBytes(Path("file"), "x");
+    ASSERT_EQ(mkfifo(Path("fifo.ruv").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"nothing.ruv", "文件不存在"},
+        {"file/below.ruv", "文件不存在"},
+        {"folder.ruv", "这是一个文件夹，不是文件"},
+        {"fifo.ruv", "不是普通文件"},
+    };
+    gVoltData = {7, 7};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMemorySnapshot before;
+        std::string reason;
+        EXPECT_FALSE(LoadTestFile(Path(c.name), &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(TMemorySnapshot{} == before);
+    }
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(TestFileTest, AFileTheDiskCannotReadSaysSo)
+{
+    FillTest(5, {1});
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
+    gVoltData = {7, 7};
+    const TMemorySnapshot before;
+    std::string reason;
+    {
+        const TSystemCallFault fault(TCallFault::ReadWithEio);
+        EXPECT_FALSE(LoadTestFile(Path("t.ruv"), &reason));
+    }
+    EXPECT_EQ(reason, "磁盘读写出错");
+    EXPECT_TRUE(TMemorySnapshot{} == before);
+    EXPECT_TRUE(messages_.Messages().empty());
 }
 
 TEST_F(TestFileTest, RandomBytesNeverCrashAndNeverHalfLoad)

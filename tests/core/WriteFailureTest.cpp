@@ -23,10 +23,11 @@ TEST(WriteFailureText, NamesTheFileAndTheReasonBeneathTheMessage)
         EXPECT_EQ(WriteFailureText("保存数据文件失败！", "/path/x.ruv", c.error),
                   std::string("保存数据文件失败！\r\r文件：/path/x.ruv\r原因：") + c.reason);
 
-    // A reason without words of ours is the system's own; none known, none shown.
+    // A reason without words of ours is the system's own; none known, the disk's.
     EXPECT_EQ(WriteFailureText("另存为数据文件失败！", "/p/y.ruv", EXDEV),
               std::string("另存为数据文件失败！\r\r文件：/p/y.ruv\r原因：") + std::strerror(EXDEV));
-    EXPECT_EQ(WriteFailureText("转换成Excel格式失败！", "/p/r.xlsx", 0), "转换成Excel格式失败！\r\r文件：/p/r.xlsx");
+    EXPECT_EQ(WriteFailureText("转换成Excel格式失败！", "/p/r.xlsx", EIO), "转换成Excel格式失败！\r\r文件：/p/r.xlsx\r原因：磁盘读写出错");
+    EXPECT_EQ(WriteFailureText("转换成Excel格式失败！", "/p/r.xlsx", 0), "转换成Excel格式失败！\r\r文件：/p/r.xlsx\r原因：磁盘读写出错");
 }
 
 }  // namespace

@@ -565,6 +565,40 @@ private slots:
         QVERIFY(!SlotOf(*bench.sim, 5).used);
     }
 
+    // The type goes out as its file holds it when OK is pressed: a file rewritten after the choice
+    // sends its new parameters, never those the dialog read when the type was chosen.
+    void aDownloadSendsTheTypeAsItsFileHoldsItWhenSent()
+    {
+        TInstrumentBench bench;
+        QVERIFY(QDir().mkpath(QString::fromStdString(SwitchTypeFolder())));
+        const std::string file = SwitchTypeFolder() + "ZN28-12.switch";
+        TSwitchType atChoice;
+        atChoice.iChaoCheng = 10, atChoice.iCloseVMode = 1, atChoice.iOpenVMode = 1, atChoice.iClosePreS = 20,
+        atChoice.iOpenLastS = 30, atChoice.iCloseStartPer = 40, atChoice.iOpenEndPer = 50;
+        QVERIFY(WriteSwitchFile(file, atChoice));
+
+        TFrmGetRecordData dialog(*bench.frm);
+        dialog.SetMode(TFrmGetRecordData::DownloadMode);
+        dialog.cbSpeedFile->showPopup();
+        dialog.cbSpeedFile->hidePopup();
+        dialog.cbSpeedFile->setCurrentIndex(dialog.cbSpeedFile->findText(QStringLiteral("ZN28-12")));
+        emit dialog.cbSpeedFile->textActivated(dialog.cbSpeedFile->currentText());
+        QCOMPARE(dialog.ChosenSwitchType().iClosePreS, 20);
+
+        TSwitchType rewritten;
+        rewritten.iHeFenDian = 1, rewritten.iChaoCheng = 55, rewritten.iCloseVMode = 3, rewritten.iOpenVMode = 2,
+        rewritten.iClosePreS = 515, rewritten.iOpenLastS = 260, rewritten.iCloseStartPer = 263, rewritten.iOpenEndPer = 90;
+        QVERIFY(WriteSwitchFile(file, rewritten));
+        dialog.EdtRecord->setText(QStringLiteral("5"));
+        dialog.BtnTestClick();
+        QCOMPARE(bench.Texts(), std::vector<std::string>{"发送成功！"});
+        QVERIFY(WaitUntil([&] { return SlotOf(*bench.sim, 5).used; }));
+        const TSlotContent written = SlotOf(*bench.sim, 5);
+        QCOMPARE(written.name, std::string("zn28-12"));
+        // 515 = 02 03 and 260 = 01 04, high byte first; of 263 only its low byte 07 goes out.
+        QCOMPARE(written.params, (std::array<std::uint8_t, 10>{1, 55, 3, 2, 0x02, 0x03, 0x01, 0x04, 0x07, 90}));
+    }
+
     // A slow instrument: the reply about free slot 6 comes only after slot 1 (in use) was asked. It
     // shows nothing about slot 1, so nothing is written there.
     void aLateReplyAboutAnotherSlotShowsNoSlotFree()

@@ -99,6 +99,18 @@ private:
     std::uint64_t done_ = 0;
 };
 
+// Makes Thread the main thread for a scope, also when a failed check leaves it early.
+class TMainThreadInUse {
+public:
+    explicit TMainThreadInUse(TMainThread& thread) : previous_(SetMainThread(&thread)) {}
+    ~TMainThreadInUse() { SetMainThread(previous_); }
+    TMainThreadInUse(const TMainThreadInUse&) = delete;
+    TMainThreadInUse& operator=(const TMainThreadInUse&) = delete;
+
+private:
+    TMainThread* previous_;
+};
+
 // Waits without pumping until done(); the bound only keeps a broken component from hanging the test.
 template <class Done>
 bool WaitWithoutPumping(Done done)
@@ -456,8 +468,12 @@ TEST(LineCounters, ChangedCountersBecomeErrorBitsAndModemEvents)
 // rounds, since where the race falls is a matter of instants.
 TEST(TCommWriterFailure, AWriteRacingTheWritersEndIsRefusedNotQueuedForNobody)
 {
+    // A few thousand writes get in before the writer meets the hang-up; a writer that never counts
+    // as gone would take them without end, each one queued.
+    constexpr int kMostWritesBeforeTheEnd = 1'000'000;
+    constexpr int kMostSpinsBeforeTheHangUp = 1'000'000;
     TMainThreadQueue queue;
-    TMainThread* previous = SetMainThread(&queue);
+    const TMainThreadInUse inUse(queue);
     for (int round = 0; round < 300; ++round) {
         TPseudoTerminal pty;
         TComm comm;
@@ -466,18 +482,18 @@ TEST(TCommWriterFailure, AWriteRacingTheWritersEndIsRefusedNotQueuedForNobody)
         comm.StartComm();
         std::atomic<bool> go{false};
         std::thread hangUp([&] {
-            while (!go) std::this_thread::yield();
+            for (int spin = 0; !go && spin < kMostSpinsBeforeTheHangUp; ++spin) std::this_thread::yield();
             pty.HangUp();
         });
         go = true;
         int accepted = 0;
-        while (comm.WriteCommData("x", 1)) ++accepted;
+        while (accepted < kMostWritesBeforeTheEnd && comm.WriteCommData("x", 1)) ++accepted;
         hangUp.join();
+        ASSERT_LT(accepted, kMostWritesBeforeTheEnd) << "round " << round << ": writes are still taken after the line hung up";
         ASSERT_TRUE(comm.SendDataEmpty()) << "round " << round << ": a write is pending for a writer that has ended, after "
                                           << accepted << " accepted";
         EXPECT_FALSE(comm.WriteCommData("x", 1));
         comm.StopComm();
         queue.ProcessPending(std::chrono::milliseconds(0));
     }
-    SetMainThread(previous);
 }

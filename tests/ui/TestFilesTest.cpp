@@ -347,30 +347,32 @@ private slots:
         QCOMPARE(int(gDataSaved), 1);
     }
 
-    // A test on screen, then an open of a file that cannot be read: the message, and everything the
-    // operator saw and can do stays as it was.
+    // A test on screen, then an open of a file that cannot be read: one message naming the file and
+    // why, and everything the operator saw and can do stays as it was.
     void failedOpenKeepsWhatIsOnScreen_data()
     {
         QTest::addColumn<bool>("fromRecentFiles");
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("shownFromFile");
-        QTest::addColumn<QStringList>("messages");
-        const QString ask = QStringLiteral("要保存当前的测试数据吗？");
-        const QString failed = QStringLiteral("打开数据文件失败！");
-        QTest::newRow("open dialog, file cut short, unsaved test") << false << "cut" << false << QStringList{ask, failed};
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("reason");
+        const QString cutShort = QStringLiteral("文件不完整，数据被截短");
+        QTest::newRow("open dialog, file cut short, unsaved test") << false << "cut" << false << true << cutShort;
         QTest::newRow("open dialog, negative array length, test from a file")
-            << false << "negative" << true << QStringList{QStringLiteral("系统可用内存不够！"), failed};
-        QTest::newRow("recent file cut short, test from a file") << true << "cut" << true << QStringList{failed};
-        QTest::newRow("recent file gone, unsaved test") << true << "missing" << false << QStringList{ask, failed};
+            << false << "negative" << true << false << QStringLiteral("文件格式不是测试数据文件");
+        QTest::newRow("recent file cut short, test from a file") << true << "cut" << true << false << cutShort;
+        QTest::newRow("recent file gone, unsaved test") << true << "missing" << false << true << QStringLiteral("文件不存在");
         QTest::newRow("recent file is a folder, test from a file")
-            << true << "folder" << true << QStringList{QStringLiteral("读数据文件出错！"), failed};
+            << true << "folder" << true << false << QStringLiteral("这是一个文件夹，不是文件");
+        QTest::newRow("recent file is empty, test from a file") << true << "empty" << true << false << QStringLiteral("文件是空的");
     }
     void failedOpenKeepsWhatIsOnScreen()
     {
         QFETCH(bool, fromRecentFiles);
         QFETCH(QString, damage);
         QFETCH(bool, shownFromFile);
-        QFETCH(QStringList, messages);
+        QFETCH(bool, asked);
+        QFETCH(QString, reason);
         // A good file of a 0.5 s test, then the damaged one made from it.
         MakeCloseTest(5);
         const QString good = folder->Path() + QStringLiteral("good.ruv");
@@ -387,6 +389,9 @@ private slots:
             QCOMPARE(file.write(QByteArray(4, '\xff')), qint64{4});
         } else if (damage == QStringLiteral("folder")) {
             QVERIFY(QDir().mkdir(bad));
+        } else if (damage == QStringLiteral("empty")) {
+            QFile empty(bad);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
         }
 
         // On screen: a 1.0 s test with its results and chart, unsaved or from a file.
@@ -420,7 +425,10 @@ private slots:
         }
         QStringList shown;
         for (const std::string& text : Texts(*recorder)) shown << QString::fromStdString(text);
-        QCOMPARE(shown, messages);
+        QStringList expected;
+        if (asked) expected << QStringLiteral("要保存当前的测试数据吗？");
+        expected << QStringLiteral("打开数据文件失败！\r\r文件：") + bad + QStringLiteral("\r原因：") + reason;
+        QCOMPARE(shown, expected);
         QCOMPARE(recorder->Messages().back().caption, std::string("TavmeterV1.2"));
         QCOMPARE(recorder->Messages().back().icon, TMsgIcon::Information);
         QCOMPARE(frm->windowTitle(), title);
