@@ -213,6 +213,79 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
     return file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size();
 }
 
+// The template as the build makes it with its main document's body starting with Text.
+[[nodiscard]] bool WithBodyStarting(std::string& document, std::string_view text)
+{
+    const auto body = document.find("<w:body>");
+    VERIFY_OR_FALSE(body != std::string::npos);
+    document.insert(body + 8, text);
+    return true;
+}
+
+// The template's parts laid out byte by byte, Extra entries after them.
+[[nodiscard]] bool TemplateWith(const std::string& original, const THandEntries& extra, std::string& bytes)
+{
+    TZipPackage package;
+    VERIFY_OR_FALSE(package.Read(original));
+    THandEntries entries(package.Parts().begin(), package.Parts().end());
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    bytes = StoredZip(entries);
+    return true;
+}
+
+// Templates built to exhaust memory or time, to carry names out of the package, or to have the export
+// edit one part while another of its name is written: Original changed as Kind says.
+[[nodiscard]] bool HostileTemplate(const QString& kind, const std::string& original, std::string& bytes)
+{
+    TZipPackage package;
+    VERIFY_OR_FALSE(package.Read(original));
+    const std::string document = *package.Part("word/document.xml");
+    const std::string types = *package.Part("[Content_Types].xml");
+    const std::string typesHead = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)";
+    // 20 MiB of zeros shrink to some 20 kB; each part alone stays within 32 MiB.
+    const std::string zeros(std::size_t{20} << 20, '\0');
+    std::string changed = document;
+    if (kind == QLatin1String("inflating")) {
+        bytes = AddToZip(original, {{"word/media/a.bin", zeros}, {"word/media/b.bin", zeros}});
+    } else if (kind == QLatin1String("understated")) {
+        bytes = AddToZip(original, {{"word/media/a.bin", std::string_view(zeros).substr(0, 1 << 20)}});
+        VERIFY_OR_FALSE(UnderstateSize(bytes, "word/media/a.bin", 100));
+    } else if (kind == QLatin1String("60 MiB types")) {
+        bytes = AddToZip(original, {{"[Content_Types].xml", typesHead + Repeated("<a/>", std::size_t{15} << 20) + "</Types>"}});
+    } else if (kind == QLatin1String("60 MiB paragraphs")) {
+        VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", std::size_t{10} << 20)));
+        bytes = AddToZip(original, {{"word/document.xml", changed}});
+    } else if (kind == QLatin1String("many types")) {
+        bytes = AddToZip(original, {{"[Content_Types].xml", typesHead + Repeated("<a/>", 600000) + "</Types>"}});
+    } else if (kind == QLatin1String("many paragraphs")) {
+        VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", 600000)));
+        bytes = AddToZip(original, {{"word/document.xml", changed}});
+    } else if (kind == QLatin1String("many entries")) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 1000; ++i) names.push_back("word/media/p" + std::to_string(i));
+        THandEntries entries;
+        for (const std::string& name : names) entries.emplace_back(name, "");
+        bytes = AddToZip(original, entries);
+    } else if (kind == QLatin1String("33 MiB")) {
+        const std::string noise = Noise(std::size_t{33} << 20);
+        bytes = AddToZip(original, {{"word/media/noise.bin", noise}});
+    } else if (kind == QLatin1String("document twice")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"word/document.xml", document}}, bytes));
+    } else if (kind == QLatin1String("broken document second")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"word/document.xml", "<w:document"}}, bytes));
+    } else if (kind == QLatin1String("document in capitals")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"WORD/DOCUMENT.XML", document}}, bytes));
+    } else if (kind == QLatin1String("types twice")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"[Content_Types].xml", types}}, bytes));
+    } else if (kind.startsWith(QLatin1String("raw "))) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{QByteArray::fromHex(kind.mid(4).toLatin1()).toStdString(), "x"}}, bytes));
+    } else {
+        bytes = AddToZip(original, {{kind.toStdString(), "x"}});
+    }
+    VERIFY_OR_FALSE(!bytes.empty());
+    return true;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TExpectedColumns)
@@ -501,37 +574,41 @@ private slots:
         QVERIFY(QFile::exists(window.folder.Path() + QStringLiteral("t.bmp")));
     }
 
-    // Templates built to exhaust memory or to carry names out of the package, written with libzip
-    // itself: refused as a template that does not fit, before any report is written.
+    // Hostile templates, built with libzip or byte by byte: refused as a template that does not fit,
+    // before any report is written.
     void hostileTemplatesAreRefused_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("parts inflating past 64 MiB together") << "inflating";
+        QTest::newRow("parts inflating past 32 MiB together") << "inflating";
         QTest::newRow("a part larger than its header says") << "understated";
+        QTest::newRow("content types of 60 MiB of <a/>") << "60 MiB types";
+        QTest::newRow("60 MiB of empty paragraphs in the body") << "60 MiB paragraphs";
+        QTest::newRow("content types of 600 000 elements") << "many types";
+        QTest::newRow("600 000 empty paragraphs in the body") << "many paragraphs";
+        QTest::newRow("over 1000 parts") << "many entries";
+        QTest::newRow("a template of 33 MiB") << "33 MiB";
+        QTest::newRow("the main document twice") << "document twice";
+        QTest::newRow("a broken main document after the real one") << "broken document second";
+        QTest::newRow("the main document again in capitals") << "document in capitals";
+        QTest::newRow("the content types twice") << "types twice";
         QTest::newRow("name leading up") << "../../x";
         QTest::newRow("name leading up inside") << "word/../../x";
         QTest::newRow("absolute name") << "/tmp/x";
         QTest::newRow("backslash") << "word\\x.xml";
         QTest::newRow("drive letter") << "C:/x";
+        // Names as bytes: an overlong "../../x", a control character, an empty and a "." segment.
+        QTest::newRow("overlong way up") << "raw c0aec0ae2fc0aec0ae2f78";
+        QTest::newRow("control character") << "raw 776f72642f012e786d6c";
+        QTest::newRow("empty segment") << "raw 776f72642f2f782e786d6c";
+        QTest::newRow("dot segment") << "raw 776f72642f2e2f782e786d6c";
     }
     void hostileTemplatesAreRefused()
     {
         QFETCH(QString, kind);
         TOfficeWindow window;
         ShowTest(window, 0, 0);
-        const std::string original = ReadFileBytes(window.TemplatePath());
-        // 40 MiB of zeros shrink to some 40 kB; each part alone stays within 64 MiB.
-        const std::string zeros(std::size_t{40} << 20, '\0');
         std::string bytes;
-        if (kind == QLatin1String("inflating")) {
-            bytes = AddToZip(original, {{"word/media/a.bin", zeros}, {"word/media/b.bin", zeros}});
-        } else if (kind == QLatin1String("understated")) {
-            bytes = AddToZip(original, {{"word/media/a.bin", std::string_view(zeros).substr(0, 1 << 20)}});
-            QVERIFY(UnderstateSize(bytes, "word/media/a.bin", 100));
-        } else {
-            bytes = AddToZip(original, {{kind.toStdString(), "x"}});
-        }
-        QVERIFY(!bytes.empty());
+        QVERIFY(HostileTemplate(kind, ReadFileBytes(window.TemplatePath()), bytes));
         {
             QFile file(window.TemplatePath());
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -548,6 +625,52 @@ private slots:
         QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
         QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.docx")});
         QVERIFY(!ProgressWindowLeft());
+    }
+
+    // Templates at the scale of the hostile ones but within bounds export as the program's own does.
+    void largeTemplatesWithinBoundsExport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a picture of 5 MiB") << "picture";
+        QTest::newRow("300 000 empty paragraphs before the table") << "paragraphs";
+    }
+    void largeTemplatesWithinBoundsExport()
+    {
+        QFETCH(QString, kind);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const std::string original = ReadFileBytes(window.TemplatePath());
+        const std::string photo = Noise(std::size_t{5} << 20);
+        std::string bytes;
+        if (kind == QLatin1String("picture")) {
+            bytes = AddToZip(original, {{"word/media/photo.png", photo}});
+        } else {
+            TZipPackage package;
+            QVERIFY(package.Read(original));
+            std::string document = *package.Part("word/document.xml");
+            QVERIFY(WithBodyStarting(document, Repeated("<w:p/>", 300000)));
+            bytes = AddToZip(original, {{"word/document.xml", document}});
+        }
+        QVERIFY(!bytes.empty());
+        {
+            QFile file(window.TemplatePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        }
+        const QString path = window.reports + QStringLiteral("/large.docx");
+        window.Export(window.form->ActExportWord, path);
+        QVERIFY(window.recorder.Messages().empty());
+        QCOMPARE(window.opened, QStringList{path});
+        TDocxReader docx;
+        QVERIFY(docx.Read(ReadFileBytes(path)));
+        QCOMPARE(QString::fromStdString(docx.Cell(1, 1, 2)), QStringLiteral(" ZN63A-12 "));
+        QCOMPARE(QString::fromStdString(docx.Cell(1, 18, 9)), QStringLiteral("28.7  ms"));
+        QCOMPARE(docx.Pictures().size(), std::size_t{1});
+        if (kind == QLatin1String("picture")) {
+            const std::string* carried = docx.Package().Part("word/media/photo.png");
+            QVERIFY(carried != nullptr);
+            QVERIFY(*carried == photo);
+        }
     }
 
     void aFolderThatTakesNoFileKeepsTheEarlierReport_data()
