@@ -751,6 +751,7 @@ private slots:
         QVERIFY(!ProgressWindowLeft());
     }
 
+    // As every failed write, the message names the file and the reason beneath it.
     void excelThatCannotStartSaysSo()
     {
         TOfficeWindow window;
@@ -759,12 +760,16 @@ private slots:
         QVERIFY(QDir().mkpath(window.reports));
         const QByteArray program = QFile::encodeName(window.folder.Path());
         QVERIFY(chmod(program.constData(), 0555) == 0);
+        const QString path = window.reports + QStringLiteral("/new.xlsx");
         {
             TPermissionsApply permissions;
-            window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
+            window.Export(window.form->ActExportExcel, path);
         }
         QVERIFY(chmod(program.constData(), 0700) == 0);
-        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"启动Excel失败！"});
+        QCOMPARE(window.MessageTexts(),
+                 std::vector<std::string>{"启动Excel失败！\r\r文件：" + path.toStdString() + "\r原因：没有写入权限"});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QVERIFY(window.opened.isEmpty());
         QVERIFY(FolderEntries(window.reports).isEmpty());
         QVERIFY(!ProgressWindowLeft());  // none was made
