@@ -231,6 +231,7 @@ TEST(KilledExcelExport, TheSweepsRemoveWhatKilledExportsLeftAndNothingElse)
     WriteFile(program / deadWork / "workbook.xlsx", "left by an export killed earlier");
     WriteFile(program / (".t.bmp.tav-" + dead + "-Zx98Yu"), "left by an export killed earlier");
     WriteFile(elsewhere / (".report.xlsx.tav-" + dead + "-Xy34Zw"), "left by an export killed earlier");
+    WriteFile(elsewhere / (".other.xlsx.tav-" + dead + "-Xy34Zw"), "left by an export into another name");
 
     const std::string report = (elsewhere / "report.xlsx").string();
     std::mt19937 random(8);
