@@ -213,7 +213,16 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
     return file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size();
 }
 
-// The template as the build makes it with its main document's body starting with Text.
+// Bytes put in the place of the window's template.
+[[nodiscard]] bool WriteTemplate(const TOfficeWindow& window, const std::string& bytes)
+{
+    QFile file(window.TemplatePath());
+    VERIFY_OR_FALSE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    COMPARE_OR_FALSE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+    return true;
+}
+
+// Document, the template's main document, with its body starting with Text.
 [[nodiscard]] bool WithBodyStarting(std::string& document, std::string_view text)
 {
     const auto body = document.find("<w:body>");
@@ -546,11 +555,7 @@ private slots:
             const auto lastCell = document.rfind("<w:tc>");
             bytes = replaceDocument(document.erase(lastCell, document.find("</w:tc>", lastCell) + 7 - lastCell));
         }
-        {
-            QFile file(window.TemplatePath());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        }
+        QVERIFY(WriteTemplate(window, bytes));
         if (kind == QLatin1String("missing")) QVERIFY(QFile::remove(window.TemplatePath()));
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.docx");
@@ -609,11 +614,7 @@ private slots:
         ShowTest(window, 0, 0);
         std::string bytes;
         QVERIFY(HostileTemplate(kind, ReadFileBytes(window.TemplatePath()), bytes));
-        {
-            QFile file(window.TemplatePath());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-        }
+        QVERIFY(WriteTemplate(window, bytes));
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.docx");
         QVERIFY(WriteEarlierReport(path));
@@ -652,11 +653,7 @@ private slots:
             bytes = AddToZip(original, {{"word/document.xml", document}});
         }
         QVERIFY(!bytes.empty());
-        {
-            QFile file(window.TemplatePath());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-        }
+        QVERIFY(WriteTemplate(window, bytes));
         const QString path = window.reports + QStringLiteral("/large.docx");
         window.Export(window.form->ActExportWord, path);
         QVERIFY(window.recorder.Messages().empty());
