@@ -265,9 +265,9 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
         VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", std::size_t{10} << 20)));
         bytes = AddToZip(original, {{"word/document.xml", changed}});
     } else if (kind == QLatin1String("many types")) {
-        bytes = AddToZip(original, {{"[Content_Types].xml", typesHead + Repeated("<a/>", 600000) + "</Types>"}});
+        bytes = AddToZip(original, {{"[Content_Types].xml", typesHead + Repeated("<a/>", 250000) + "</Types>"}});
     } else if (kind == QLatin1String("many paragraphs")) {
-        VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", 600000)));
+        VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", 250000)));
         bytes = AddToZip(original, {{"word/document.xml", changed}});
     } else if (kind == QLatin1String("many entries")) {
         std::vector<std::string> names;
@@ -588,8 +588,8 @@ private slots:
         QTest::newRow("a part larger than its header says") << "understated";
         QTest::newRow("content types of 60 MiB of <a/>") << "60 MiB types";
         QTest::newRow("60 MiB of empty paragraphs in the body") << "60 MiB paragraphs";
-        QTest::newRow("content types of 600 000 elements") << "many types";
-        QTest::newRow("600 000 empty paragraphs in the body") << "many paragraphs";
+        QTest::newRow("content types of 250 000 elements") << "many types";
+        QTest::newRow("250 000 empty paragraphs in the body") << "many paragraphs";
         QTest::newRow("over 1000 parts") << "many entries";
         QTest::newRow("a template of 33 MiB") << "33 MiB";
         QTest::newRow("the main document twice") << "document twice";
@@ -633,7 +633,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a picture of 5 MiB") << "picture";
-        QTest::newRow("300 000 empty paragraphs before the table") << "paragraphs";
+        QTest::newRow("150 000 empty paragraphs before the table") << "paragraphs";
     }
     void largeTemplatesWithinBoundsExport()
     {
@@ -649,7 +649,7 @@ private slots:
             TZipPackage package;
             QVERIFY(package.Read(original));
             std::string document = *package.Part("word/document.xml");
-            QVERIFY(WithBodyStarting(document, Repeated("<w:p/>", 300000)));
+            QVERIFY(WithBodyStarting(document, Repeated("<w:p/>", 150000)));
             bytes = AddToZip(original, {{"word/document.xml", document}});
         }
         QVERIFY(!bytes.empty());

@@ -255,7 +255,7 @@ TEST(WordOpen, RefusesWhatIsNoWordDocument)
 TEST(WordOpen, PartsPastTheBoundsOfParsingAreRefused)
 {
     const std::string table = "<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
-    const std::string emptyElements = Repeated("<a/>", 600000);
+    const std::string emptyElements = Repeated("<a/>", 250000);
     const std::string documentRelationships = "word/_rels/document.xml.rels";
     struct TCase {
         const char* what;
@@ -263,13 +263,13 @@ TEST(WordOpen, PartsPastTheBoundsOfParsingAreRefused)
         bool opens;
     };
     const TCase cases[] = {
-        {"300 000 empty paragraphs", Docx(Repeated("<w:p/>", 300000) + table), true},
-        {"600 000 empty paragraphs", Docx(Repeated("<w:p/>", 600000) + table), false},
-        {"a paragraph of 3 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 20, 'x'))) + table), true},
-        {"a paragraph of 5 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{5} << 20, 'x'))) + table), false},
-        {"content types of 600 000 elements",
+        {"150 000 empty paragraphs", Docx(Repeated("<w:p/>", 150000) + table), true},
+        {"250 000 empty paragraphs", Docx(Repeated("<w:p/>", 250000) + table), false},
+        {"a paragraph of 1.5 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 19, 'x'))) + table), true},
+        {"a paragraph of 3 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 20, 'x'))) + table), false},
+        {"content types of 250 000 elements",
          Docx(table, {{"[Content_Types].xml", kContentTypesHead + emptyElements + "</Types>"}}), false},
-        {"relationships of the document of 600 000 elements",
+        {"relationships of the document of 250 000 elements",
          Docx(table, {{documentRelationships, kRelationshipsHead + emptyElements + "</Relationships>"}}), false},
         {"relationships of the document that are no XML", Docx(table, {{documentRelationships, "<Relationships"}}), false},
     };

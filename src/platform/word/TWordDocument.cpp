@@ -108,6 +108,12 @@ struct TWordDocument::TImpl {
     std::string w;  // prefix of Word's main namespace, with its colon ("w:"), or "" when it is the default
     pugi::xml_node body;
     std::set<pugi::xml_node> writtenCells;
+    // The package's content types and the main document's relationships, parsed when it opens (so
+    // that a part past the bounds is refused then) and written back when a picture changed them.
+    pugi::xml_document contentTypes;
+    pugi::xml_document relationships;  // no element while the document has no relationships
+    bool contentTypesChanged = false;
+    bool relationshipsChanged = false;
 
     // The tables of the document's text, the rows of a table and the cells of a row, each found once:
     // writing a cell changes what it holds, never which tables, rows and cells there are.
@@ -298,10 +304,7 @@ std::string TWordDocument::TImpl::AddImagePart(std::string picture, std::string_
 
 void TWordDocument::TImpl::AddContentType(std::string_view extension)
 {
-    pugi::xml_document types;
-    const std::string* existing = package.Part(kContentTypesPart);
-    if (existing == nullptr || !ParseXmlPart(types, *existing)) return;  // Open made sure it parses
-    pugi::xml_node root = types.document_element();
+    pugi::xml_node root = contentTypes.document_element();
     for (pugi::xml_node entry : root.children()) {
         std::string known = entry.attribute("Extension").value();
         std::transform(known.begin(), known.end(), known.begin(), Lower);
@@ -310,19 +313,14 @@ void TWordDocument::TImpl::AddContentType(std::string_view extension)
     pugi::xml_node entry = root.prepend_child("Default");
     entry.append_attribute("Extension") = std::string(extension).c_str();
     entry.append_attribute("ContentType") = ("image/" + std::string(extension)).c_str();
-    package.SetPart(kContentTypesPart, SerialiseXmlPart(types));
+    contentTypesChanged = true;
 }
 
 std::string TWordDocument::TImpl::AddImageRelationship(const std::string& target)
 {
-    const std::string part = RelationshipsPart();
-    pugi::xml_document rels;
-    const std::string* existing = package.Part(part);
-    if (existing == nullptr || !ParseXmlPart(rels, *existing) || !rels.document_element()) {
-        rels.reset();
-        rels.append_child("Relationships").append_attribute("xmlns") = kPackageRelationships;
-    }
-    pugi::xml_node root = rels.document_element();
+    if (!relationships.document_element())
+        relationships.append_child("Relationships").append_attribute("xmlns") = kPackageRelationships;
+    pugi::xml_node root = relationships.document_element();
     std::set<std::string> ids;
     for (pugi::xml_node rel : root.children()) ids.insert(rel.attribute("Id").value());
     std::string id;
@@ -334,7 +332,7 @@ std::string TWordDocument::TImpl::AddImageRelationship(const std::string& target
     rel.append_attribute("Id") = id.c_str();
     rel.append_attribute("Type") = kImageRelationship;
     rel.append_attribute("Target") = target.c_str();
-    package.SetPart(part, SerialiseXmlPart(rels));
+    relationshipsChanged = true;
     return id;
 }
 
@@ -355,13 +353,10 @@ bool TWordDocument::Open(std::string_view bytes)
     auto impl = std::make_unique<TImpl>();
     if (!impl->package.Read(bytes)) return false;
     impl->documentPart = impl->MainDocumentPart();
-    // The parts the picture is entered in must parse as well: a part that would not is refused now
-    // rather than dropped or replaced later.
-    pugi::xml_document other;
     const std::string* types = impl->package.Part(kContentTypesPart);
-    if (types == nullptr || !ParseXmlPart(other, *types)) return false;
+    if (types == nullptr || !ParseXmlPart(impl->contentTypes, *types)) return false;
     const std::string* relationships = impl->package.Part(impl->RelationshipsPart());
-    if (relationships != nullptr && !ParseXmlPart(other, *relationships)) return false;
+    if (relationships != nullptr && !ParseXmlPart(impl->relationships, *relationships)) return false;
     const std::string* main = impl->package.Part(impl->documentPart);
     if (main == nullptr || !ParseXmlPart(impl->document, *main)) return false;
     if (!impl->FindMainNamespace(impl->document.document_element())) return false;
@@ -512,6 +507,8 @@ std::string TWordDocument::Save()
 {
     TImpl& d = *FImpl;
     if (!d.body) return {};
+    if (d.contentTypesChanged) d.package.SetPart(kContentTypesPart, SerialiseXmlPart(d.contentTypes));
+    if (d.relationshipsChanged) d.package.SetPart(d.RelationshipsPart(), SerialiseXmlPart(d.relationships));
     d.package.SetPart(d.documentPart, SerialiseXmlPart(d.document));
     return d.package.Write();
 }

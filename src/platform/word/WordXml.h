@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-constexpr std::size_t kMaxXmlPartBytes = 4u << 20;
-constexpr std::size_t kMaxXmlPartTags = 400000;  // opening, closing and empty tags, comments and the like
+constexpr std::size_t kMaxXmlPartBytes = 2u << 20;
+constexpr std::size_t kMaxXmlPartTags = 200000;  // opening, closing and empty tags, comments and the like
 constexpr int kMaxXmlDepth = 256;
 
 // Parses Text into Document; false when it is no well-formed XML, or larger, of more tags or deeper
