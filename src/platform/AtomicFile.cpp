@@ -332,7 +332,7 @@ void RemoveWorkFolder(const std::string& folder)
     errno = savedErrno;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content)
+bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
@@ -355,6 +355,11 @@ bool ReadWholeFile(const std::string& path, std::string& content)
             return false;
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - data.size()) {
+            close(fd);
+            errno = EFBIG;
+            return false;
+        }
         data.append(chunk, static_cast<std::size_t>(n));
     }
     close(fd);

@@ -10,6 +10,8 @@
 // the folder, removes those whose process is gone. Nothing else is ever removed: no entry of another
 // name, of a process still running, nor anything but regular files and the work folders below.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,7 @@ std::string MakeWorkFolder(const std::string& parent, const std::string& base);
 // Removes a work folder with the files in it, keeping errno as it was.
 void RemoveWorkFolder(const std::string& folder);
 
-// Reads a whole regular file into Content. False when it does not exist, is not a regular file or
-// cannot be read; Content is then unchanged.
-bool ReadWholeFile(const std::string& path, std::string& content);
+// Reads a whole regular file into Content. False when it does not exist, is not a regular file, cannot
+// be read, or holds more than MaxBytes (errno EFBIG: reading stops there); Content is then unchanged.
+bool ReadWholeFile(const std::string& path, std::string& content,
+                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());

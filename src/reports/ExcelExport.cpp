@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "ExportLabels.h"
 #include "OfficeExport.h"
 #include "ShellOpen.h"
@@ -106,8 +108,9 @@ void WriteExcelReport(TExcelSheet& sheet, const TShownTexts& shown)
 void ExportExcelReport(TFrmMain& form, const QString& fileName, const std::string& picture)
 {
     TExcelWorkbook workbook;
+    errno = 0;
     if (!workbook.Create(ProgramFolder())) {
-        WarnExport("启动Excel失败！");
+        WarnExport(WriteFailureText("启动Excel失败！", fileName.toStdString(), FailureReason()));
         return;
     }
     TExportProgress progress(form, QStringLiteral("正在进行Excel报表转换，请稍候..."), 1, 2, 1, 3);

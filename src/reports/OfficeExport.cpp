@@ -89,10 +89,13 @@ void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport export
 
 bool WriteReportFile(const QString& fileName, const std::string& bytes, int& error)
 {
+    errno = 0;
     const bool written = WriteFileAtomically(fileName.toStdString(), bytes);
-    error = written ? 0 : errno;
+    error = written ? 0 : FailureReason();
     RemoveStaleTemporaries(QFileInfo(fileName).absolutePath().toStdString());
     return written;
 }
+
+int FailureReason() { return errno != 0 ? errno : EIO; }
 
 void WarnExport(const std::string& text) { ShowMessage(text, kMsgCaption, TMsgIcon::Warning); }

@@ -41,5 +41,9 @@ void RunReportExport(TFrmMain& form, const QString& suffix, TReportExport export
 // when it could not be written.
 bool WriteReportFile(const QString& fileName, const std::string& bytes, int& error);
 
+// Why a writer that has just returned false failed: the errno it left, which is cleared before a
+// writer runs; EIO when it left none, for a writer that fails says so whether or not it knows why.
+int FailureReason();
+
 // A warning of the exports, captioned as every message of the program.
 void WarnExport(const std::string& text);

@@ -1,5 +1,6 @@
 #include "WordExport.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "ExportLabels.h"
@@ -10,6 +11,7 @@
 #include "core/WriteFailure.h"
 #include "platform/AtomicFile.h"
 #include "platform/word/TWordDocument.h"
+#include "platform/word/TZipPackage.h"
 #include "ui/UMain.h"
 
 namespace {
@@ -102,8 +104,9 @@ void ExportWordReport(TFrmMain& form, const QString& fileName, const std::string
     if (templatePath.empty()) return;  // already said
     TExportProgress progress(form, QStringLiteral("正在为报表转换作准备，请稍候..."), 1, 4, 1, 3);
     std::string templateBytes;
-    if (!ReadWholeFile(templatePath, templateBytes)) {
-        WarnExport("系统操作发生意外！");
+    if (!ReadWholeFile(templatePath, templateBytes, TZipPackage::kMaxArchiveBytes)) {
+        // A template larger than any package we open does not fit; one that cannot be read is the system's.
+        WarnExport(errno == EFBIG ? "模板格式不匹配！" : "系统操作发生意外！");
         return;
     }
     TWordReport word(form);
@@ -113,6 +116,7 @@ void ExportWordReport(TFrmMain& form, const QString& fileName, const std::string
         progress.SetTip(QStringLiteral("正在模板制作过程中..."));
         if (progress.Step(2, 2)) return TOutcome::Cancelled;
         if (!word.OpenWordDocument(templateBytes)) return TOutcome::TemplateMismatch;
+        std::string().swap(templateBytes);  // the document holds its parts: the bytes need not stay
         progress.SetTip(QStringLiteral("正在加载数据过程中..."));
         if (progress.Step(3, 3)) return TOutcome::Cancelled;
         return word.FillWordReport(fileName, picture);

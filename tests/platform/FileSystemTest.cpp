@@ -385,6 +385,27 @@ TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)
     EXPECT_EQ(content, std::string("a\0b", 3));
 }
 
+// A file larger than the reader's bound (a template, say) is not read past it: over several chunks
+// of reading as within one.
+TEST_F(AtomicFileTest, ReadWholeFileStopsPastItsBound)
+{
+    const std::string large(200000, 'x');
+    ASSERT_TRUE(WriteFileAtomically(Path("large"), large));
+    ASSERT_TRUE(WriteFileAtomically(Path("small"), "abc"));
+    std::string content = "unchanged";
+    errno = 0;
+    EXPECT_FALSE(ReadWholeFile(Path("large"), content, 199999));
+    EXPECT_EQ(errno, EFBIG);
+    errno = 0;
+    EXPECT_FALSE(ReadWholeFile(Path("small"), content, 2));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(content, "unchanged");
+    ASSERT_TRUE(ReadWholeFile(Path("large"), content, 200000));
+    EXPECT_EQ(content, large);
+    ASSERT_TRUE(ReadWholeFile(Path("small"), content, 3));
+    EXPECT_EQ(content, "abc");
+}
+
 class RegistryTest : public TempFolderTest {
 protected:
     TScopedEnv config_{"XDG_CONFIG_HOME", Path("xdg")};

@@ -1,18 +1,42 @@
 #pragma once
-// Zip archives put together here with libzip itself, not with the program's own writer, so that what
-// the program refuses does not depend on what it writes; and a header made to lie about a size.
+// Zip archives put together here with libzip itself or byte by byte, not with the program's own
+// writer, so that what the program refuses does not depend on what it writes; and a header made to
+// lie about a size.
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 using THandEntries = std::vector<std::pair<std::string, std::string_view>>;
+
+// Text repeated Times over, to fill a part.
+inline std::string Repeated(std::string_view text, std::size_t times)
+{
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Size bytes that deflate does not shrink.
+inline std::string Noise(std::size_t size)
+{
+    std::string out(size, '\0');
+    std::mt19937_64 random(5);
+    for (std::size_t i = 0; i < size; i += 8) {
+        const std::uint64_t value = random();
+        std::memcpy(out.data() + i, &value, std::min<std::size_t>(8, size - i));
+    }
+    return out;
+}
 
 // The archive Bytes (empty: a new one) with Entries added, each deflated; empty when libzip failed.
 inline std::string AddToZip(const std::string& bytes, const THandEntries& entries)
@@ -74,4 +98,72 @@ inline bool UnderstateSize(std::string& archive, const std::string& name, std::u
         return true;
     }
     return false;
+}
+
+// CRC-32 as zip stores it (reflected, polynomial 0xEDB88320), bit by bit.
+inline std::uint32_t ZipCrc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// An archive laid out byte by byte, every entry stored as it is: local headers, the central directory,
+// its end record. The names go in exactly as given and without the UTF-8 flag, which no zip library
+// would write: two entries of one name, bytes that are no UTF-8, control characters.
+inline std::string StoredZip(const THandEntries& entries)
+{
+    std::string out;
+    std::string central;
+    const auto put16 = [](std::string& to, std::size_t value) {
+        to += static_cast<char>(value & 0xFF);
+        to += static_cast<char>((value >> 8) & 0xFF);
+    };
+    const auto put32 = [&put16](std::string& to, std::size_t value) {
+        put16(to, value & 0xFFFF);
+        put16(to, (value >> 16) & 0xFFFF);
+    };
+    // Version 2.0 needed, no flags, stored, 1980-01-01 00:00, then CRC and both sizes.
+    const auto common = [&](std::string& to, const std::string& name, std::string_view content) {
+        put16(to, 20);
+        put16(to, 0);
+        put16(to, 0);
+        put16(to, 0);
+        put16(to, 0x21);
+        put32(to, ZipCrc32(content));
+        put32(to, content.size());
+        put32(to, content.size());
+        put16(to, name.size());
+        put16(to, 0);  // no extra field
+    };
+    for (const auto& [name, content] : entries) {
+        const std::size_t offset = out.size();
+        out += std::string("PK\x03\x04", 4);
+        common(out, name, content);
+        out += name;
+        out += content;
+        central += std::string("PK\x01\x02", 4);
+        put16(central, 20);  // made by version 2.0
+        common(central, name, content);
+        put16(central, 0);  // no comment
+        put16(central, 0);  // disk 0
+        put16(central, 0);  // internal attributes
+        put32(central, 0);  // external attributes
+        put32(central, offset);
+        central += name;
+    }
+    const std::size_t centralOffset = out.size();
+    out += central;
+    out += std::string("PK\x05\x06", 4);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, entries.size());
+    put16(out, entries.size());
+    put32(out, central.size());
+    put32(out, centralOffset);
+    put16(out, 0);  // no comment
+    return out;
 }

@@ -213,6 +213,88 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
     return file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size();
 }
 
+// Bytes put in the place of the window's template.
+[[nodiscard]] bool WriteTemplate(const TOfficeWindow& window, const std::string& bytes)
+{
+    QFile file(window.TemplatePath());
+    VERIFY_OR_FALSE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    COMPARE_OR_FALSE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+    return true;
+}
+
+// Document, the template's main document, with its body starting with Text.
+[[nodiscard]] bool WithBodyStarting(std::string& document, std::string_view text)
+{
+    const auto body = document.find("<w:body>");
+    VERIFY_OR_FALSE(body != std::string::npos);
+    document.insert(body + 8, text);
+    return true;
+}
+
+// The template's parts laid out byte by byte, Extra entries after them.
+[[nodiscard]] bool TemplateWith(const std::string& original, const THandEntries& extra, std::string& bytes)
+{
+    TZipPackage package;
+    VERIFY_OR_FALSE(package.Read(original));
+    THandEntries entries(package.Parts().begin(), package.Parts().end());
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    bytes = StoredZip(entries);
+    return true;
+}
+
+// Templates built to exhaust memory or time, to carry names out of the package, or to have the export
+// edit one part while another of its name is written: Original changed as Kind says.
+[[nodiscard]] bool HostileTemplate(const QString& kind, const std::string& original, std::string& bytes)
+{
+    TZipPackage package;
+    VERIFY_OR_FALSE(package.Read(original));
+    const std::string document = *package.Part("word/document.xml");
+    const std::string types = *package.Part("[Content_Types].xml");
+    const std::string typesHead = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)";
+    // 20 MiB of zeros shrink to some 20 kB; each part alone stays within 32 MiB.
+    const std::string zeros(std::size_t{20} << 20, '\0');
+    std::string changed = document;
+    if (kind == QLatin1String("inflating")) {
+        bytes = AddToZip(original, {{"word/media/a.bin", zeros}, {"word/media/b.bin", zeros}});
+    } else if (kind == QLatin1String("understated")) {
+        bytes = AddToZip(original, {{"word/media/a.bin", std::string_view(zeros).substr(0, 1 << 20)}});
+        VERIFY_OR_FALSE(UnderstateSize(bytes, "word/media/a.bin", 100));
+    } else if (kind == QLatin1String("60 MiB types")) {
+        bytes = AddToZip(original, {{"[Content_Types].xml", typesHead + Repeated("<a/>", std::size_t{15} << 20) + "</Types>"}});
+    } else if (kind == QLatin1String("60 MiB paragraphs")) {
+        VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", std::size_t{10} << 20)));
+        bytes = AddToZip(original, {{"word/document.xml", changed}});
+    } else if (kind == QLatin1String("many types")) {
+        bytes = AddToZip(original, {{"[Content_Types].xml", typesHead + Repeated("<a/>", 250000) + "</Types>"}});
+    } else if (kind == QLatin1String("many paragraphs")) {
+        VERIFY_OR_FALSE(WithBodyStarting(changed, Repeated("<w:p/>", 250000)));
+        bytes = AddToZip(original, {{"word/document.xml", changed}});
+    } else if (kind == QLatin1String("many entries")) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 1000; ++i) names.push_back("word/media/p" + std::to_string(i));
+        THandEntries entries;
+        for (const std::string& name : names) entries.emplace_back(name, "");
+        bytes = AddToZip(original, entries);
+    } else if (kind == QLatin1String("33 MiB")) {
+        const std::string noise = Noise(std::size_t{33} << 20);
+        bytes = AddToZip(original, {{"word/media/noise.bin", noise}});
+    } else if (kind == QLatin1String("document twice")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"word/document.xml", document}}, bytes));
+    } else if (kind == QLatin1String("broken document second")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"word/document.xml", "<w:document"}}, bytes));
+    } else if (kind == QLatin1String("document in capitals")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"WORD/DOCUMENT.XML", document}}, bytes));
+    } else if (kind == QLatin1String("types twice")) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{"[Content_Types].xml", types}}, bytes));
+    } else if (kind.startsWith(QLatin1String("raw "))) {
+        VERIFY_OR_FALSE(TemplateWith(original, {{QByteArray::fromHex(kind.mid(4).toLatin1()).toStdString(), "x"}}, bytes));
+    } else {
+        bytes = AddToZip(original, {{kind.toStdString(), "x"}});
+    }
+    VERIFY_OR_FALSE(!bytes.empty());
+    return true;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TExpectedColumns)
@@ -473,11 +555,7 @@ private slots:
             const auto lastCell = document.rfind("<w:tc>");
             bytes = replaceDocument(document.erase(lastCell, document.find("</w:tc>", lastCell) + 7 - lastCell));
         }
-        {
-            QFile file(window.TemplatePath());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        }
+        QVERIFY(WriteTemplate(window, bytes));
         if (kind == QLatin1String("missing")) QVERIFY(QFile::remove(window.TemplatePath()));
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.docx");
@@ -501,42 +579,42 @@ private slots:
         QVERIFY(QFile::exists(window.folder.Path() + QStringLiteral("t.bmp")));
     }
 
-    // Templates built to exhaust memory or to carry names out of the package, written with libzip
-    // itself: refused as a template that does not fit, before any report is written.
+    // Hostile templates, built with libzip or byte by byte: refused as a template that does not fit,
+    // before any report is written.
     void hostileTemplatesAreRefused_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("parts inflating past 64 MiB together") << "inflating";
+        QTest::newRow("parts inflating past 32 MiB together") << "inflating";
         QTest::newRow("a part larger than its header says") << "understated";
+        QTest::newRow("content types of 60 MiB of <a/>") << "60 MiB types";
+        QTest::newRow("60 MiB of empty paragraphs in the body") << "60 MiB paragraphs";
+        QTest::newRow("content types of 250 000 elements") << "many types";
+        QTest::newRow("250 000 empty paragraphs in the body") << "many paragraphs";
+        QTest::newRow("over 1000 parts") << "many entries";
+        QTest::newRow("a template of 33 MiB") << "33 MiB";
+        QTest::newRow("the main document twice") << "document twice";
+        QTest::newRow("a broken main document after the real one") << "broken document second";
+        QTest::newRow("the main document again in capitals") << "document in capitals";
+        QTest::newRow("the content types twice") << "types twice";
         QTest::newRow("name leading up") << "../../x";
         QTest::newRow("name leading up inside") << "word/../../x";
         QTest::newRow("absolute name") << "/tmp/x";
         QTest::newRow("backslash") << "word\\x.xml";
         QTest::newRow("drive letter") << "C:/x";
+        // Names as bytes: an overlong "../../x", a control character, an empty and a "." segment.
+        QTest::newRow("overlong way up") << "raw c0aec0ae2fc0aec0ae2f78";
+        QTest::newRow("control character") << "raw 776f72642f012e786d6c";
+        QTest::newRow("empty segment") << "raw 776f72642f2f782e786d6c";
+        QTest::newRow("dot segment") << "raw 776f72642f2e2f782e786d6c";
     }
     void hostileTemplatesAreRefused()
     {
         QFETCH(QString, kind);
         TOfficeWindow window;
         ShowTest(window, 0, 0);
-        const std::string original = ReadFileBytes(window.TemplatePath());
-        // 40 MiB of zeros shrink to some 40 kB; each part alone stays within 64 MiB.
-        const std::string zeros(std::size_t{40} << 20, '\0');
         std::string bytes;
-        if (kind == QLatin1String("inflating")) {
-            bytes = AddToZip(original, {{"word/media/a.bin", zeros}, {"word/media/b.bin", zeros}});
-        } else if (kind == QLatin1String("understated")) {
-            bytes = AddToZip(original, {{"word/media/a.bin", std::string_view(zeros).substr(0, 1 << 20)}});
-            QVERIFY(UnderstateSize(bytes, "word/media/a.bin", 100));
-        } else {
-            bytes = AddToZip(original, {{kind.toStdString(), "x"}});
-        }
-        QVERIFY(!bytes.empty());
-        {
-            QFile file(window.TemplatePath());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-        }
+        QVERIFY(HostileTemplate(kind, ReadFileBytes(window.TemplatePath()), bytes));
+        QVERIFY(WriteTemplate(window, bytes));
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.docx");
         QVERIFY(WriteEarlierReport(path));
@@ -548,6 +626,48 @@ private slots:
         QCOMPARE(ReadBytes(path), QByteArray("the earlier report"));
         QCOMPARE(FolderEntries(window.reports), QStringList{QStringLiteral("earlier.docx")});
         QVERIFY(!ProgressWindowLeft());
+    }
+
+    // Templates at the scale of the hostile ones but within bounds export as the program's own does.
+    void largeTemplatesWithinBoundsExport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a picture of 5 MiB") << "picture";
+        QTest::newRow("150 000 empty paragraphs before the table") << "paragraphs";
+    }
+    void largeTemplatesWithinBoundsExport()
+    {
+        QFETCH(QString, kind);
+        TOfficeWindow window;
+        ShowTest(window, 0, 0);
+        const std::string original = ReadFileBytes(window.TemplatePath());
+        const std::string photo = Noise(std::size_t{5} << 20);
+        std::string bytes;
+        if (kind == QLatin1String("picture")) {
+            bytes = AddToZip(original, {{"word/media/photo.png", photo}});
+        } else {
+            TZipPackage package;
+            QVERIFY(package.Read(original));
+            std::string document = *package.Part("word/document.xml");
+            QVERIFY(WithBodyStarting(document, Repeated("<w:p/>", 150000)));
+            bytes = AddToZip(original, {{"word/document.xml", document}});
+        }
+        QVERIFY(!bytes.empty());
+        QVERIFY(WriteTemplate(window, bytes));
+        const QString path = window.reports + QStringLiteral("/large.docx");
+        window.Export(window.form->ActExportWord, path);
+        QVERIFY(window.recorder.Messages().empty());
+        QCOMPARE(window.opened, QStringList{path});
+        TDocxReader docx;
+        QVERIFY(docx.Read(ReadFileBytes(path)));
+        QCOMPARE(QString::fromStdString(docx.Cell(1, 1, 2)), QStringLiteral(" ZN63A-12 "));
+        QCOMPARE(QString::fromStdString(docx.Cell(1, 18, 9)), QStringLiteral("28.7  ms"));
+        QCOMPARE(docx.Pictures().size(), std::size_t{1});
+        if (kind == QLatin1String("picture")) {
+            const std::string* carried = docx.Package().Part("word/media/photo.png");
+            QVERIFY(carried != nullptr);
+            QVERIFY(*carried == photo);
+        }
     }
 
     void aFolderThatTakesNoFileKeepsTheEarlierReport_data()
@@ -628,6 +748,7 @@ private slots:
         QVERIFY(!ProgressWindowLeft());
     }
 
+    // As every failed write, the message names the file and the reason beneath it.
     void excelThatCannotStartSaysSo()
     {
         TOfficeWindow window;
@@ -636,12 +757,16 @@ private slots:
         QVERIFY(QDir().mkpath(window.reports));
         const QByteArray program = QFile::encodeName(window.folder.Path());
         QVERIFY(chmod(program.constData(), 0555) == 0);
+        const QString path = window.reports + QStringLiteral("/new.xlsx");
         {
             TPermissionsApply permissions;
-            window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/new.xlsx"));
+            window.Export(window.form->ActExportExcel, path);
         }
         QVERIFY(chmod(program.constData(), 0700) == 0);
-        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"启动Excel失败！"});
+        QCOMPARE(window.MessageTexts(),
+                 std::vector<std::string>{"启动Excel失败！\r\r文件：" + path.toStdString() + "\r原因：没有写入权限"});
+        QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
+        QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QVERIFY(window.opened.isEmpty());
         QVERIFY(FolderEntries(window.reports).isEmpty());
         QVERIFY(!ProgressWindowLeft());  // none was made

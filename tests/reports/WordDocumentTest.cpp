@@ -18,24 +18,32 @@ namespace {
 
 constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-// A .docx whose body is Body (Word's XML with the prefix w).
-std::string Docx(const std::string& body)
+const std::string kContentTypesHead =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)";
+const std::string kRelationshipsHead =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+
+// A .docx whose body is Body (Word's XML with the prefix w), put together with libzip; Parts take the
+// place of the standard parts of their names or come in addition.
+std::string Docx(const std::string& body, const THandEntries& parts = {})
 {
-    TZipPackage package;
-    package.SetPart("[Content_Types].xml",
-                    R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                    R"(<Default Extension="xml" ContentType="application/xml"/></Types>)");
-    package.SetPart("_rels/.rels",
-                    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
-                    R"(</Relationships>)");
-    package.SetPart("word/document.xml", std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w=")") + kW +
-                                             R"("><w:body>)" + body + "</w:body></w:document>");
-    return package.Write();
+    const std::string types = kContentTypesHead + "</Types>";
+    const std::string relationships =
+        kRelationshipsHead +
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+        R"(</Relationships>)";
+    const std::string document = std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w=")") + kW +
+                                 R"("><w:body>)" + body + "</w:body></w:document>";
+    THandEntries entries{{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}};
+    entries.insert(entries.end(), parts.begin(), parts.end());
+    return AddToZip({}, entries);
 }
 
 std::string TextRun(const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
 std::string Paragraph(const std::string& runs) { return "<w:p>" + runs + "</w:p>"; }
+// A run holding a text box, the box holding Paragraphs.
+std::string BoxRun(const std::string& paragraphs) { return "<w:r><w:pict><w:txbxContent>" + paragraphs + "</w:txbxContent></w:pict></w:r>"; }
 
 struct TSaved {
     TZipPackage package;
@@ -104,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         TPicCase{"BeforePunctuation", Paragraph(TextRun("(pic).")), true, "([picture])."},
         TPicCase{"AcrossRuns", Paragraph(TextRun("a p") + TextRun("i") + TextRun("c b")), true, "a [picture] b"},
         TPicCase{"BesideChinese", Paragraph(TextRun("曲线图pic图")), true, "曲线图[picture]图"},
+        // A box's text is its own paragraph's: it neither splits the word around it nor joins it.
+        TPicCase{"AroundABox", Paragraph(TextRun("see ") + BoxRun(Paragraph(TextRun("box text"))) + TextRun("pic")), true,
+                 "see box text[picture]"},
+        TPicCase{"InABox", Paragraph(TextRun("a ") + BoxRun(Paragraph(TextRun("the pic"))) + TextRun("b")), true,
+                 "a the [picture]b"},
         // Absent: the picture goes where opening leaves the selection, at the start.
         TPicCase{"Absent", Paragraph(TextRun("No place")) + Paragraph(TextRun("here")), false, "[picture]No place|here"},
         TPicCase{"EmptyDocument", "", false, "[picture]"}),
@@ -236,6 +249,39 @@ TEST(WordOpen, RefusesWhatIsNoWordDocument)
     }
 }
 
+// Parts that would take many times their bytes once parsed are refused when the document opens,
+// whichever of the parts the export parses they are; beside them documents of the same kind within
+// the bounds, whose table is still found behind the paragraphs.
+TEST(WordOpen, PartsPastTheBoundsOfParsingAreRefused)
+{
+    const std::string table = "<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+    const std::string emptyElements = Repeated("<a/>", 250000);
+    const std::string documentRelationships = "word/_rels/document.xml.rels";
+    struct TCase {
+        const char* what;
+        std::string docx;
+        bool opens;
+    };
+    const TCase cases[] = {
+        {"150 000 empty paragraphs", Docx(Repeated("<w:p/>", 150000) + table), true},
+        {"250 000 empty paragraphs", Docx(Repeated("<w:p/>", 250000) + table), false},
+        {"a paragraph of 1.5 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 19, 'x'))) + table), true},
+        {"a paragraph of 3 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 20, 'x'))) + table), false},
+        {"content types of 250 000 elements",
+         Docx(table, {{"[Content_Types].xml", kContentTypesHead + emptyElements + "</Types>"}}), false},
+        {"relationships of the document of 250 000 elements",
+         Docx(table, {{documentRelationships, kRelationshipsHead + emptyElements + "</Relationships>"}}), false},
+        {"relationships of the document that are no XML", Docx(table, {{documentRelationships, "<Relationships"}}), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.docx.empty());
+        TWordDocument document;
+        EXPECT_EQ(document.Open(c.docx), c.opens);
+        EXPECT_EQ(document.SetCellText(1, 1, 1, "x"), c.opens);
+    }
+}
+
 TEST(ZipPackage, APartLargerThanTheLimitIsRefusedBeforeItIsRead)
 {
     TZipPackage package;
@@ -277,6 +323,70 @@ TEST(ZipPackage, HostileArchivesAreRefused)
         EXPECT_EQ(package.Read(bytes, 4096), c.readable);
         EXPECT_EQ(package.Parts().size(), c.readable ? c.entries.size() : 0u);
     }
+}
+
+// Names that another program could take for another part, or for a file outside the package, laid
+// out byte by byte as no zip library writes them; beside them names that are fine.
+TEST(ZipPackage, NamesThatDoNotStandForOnePartAreRefused)
+{
+    struct TCase {
+        const char* what;
+        THandEntries entries;
+        bool readable;
+    };
+    const TCase cases[] = {
+        {"a folder entry and Chinese", {{"word/", ""}, {"word/document.xml", "a"}, {"word/media/曲线.bmp", "b"}}, true},
+        {"two parts of one name", {{"word/document.xml", "first"}, {"word/document.xml", "second"}}, false},
+        {"two names apart only in case", {{"word/document.xml", "first"}, {"Word/Document.XML", "second"}}, false},
+        {"an overlong ../", {{"\xC0\xAE\xC0\xAE/x", "a"}}, false},
+        {"an overlong slash", {{"word\xC0\xAF" "x", "a"}}, false},
+        {"bytes that are no UTF-8", {{"word/\xFF.xml", "a"}}, false},
+        {"a character cut short", {{"word/\xE6\x9B", "a"}}, false},
+        {"a surrogate", {{"word/\xED\xA0\x80.xml", "a"}}, false},
+        {"past U+10FFFF", {{"word/\xF4\x90\x80\x80", "a"}}, false},
+        {"a control character", {{"word/\x01.xml", "a"}}, false},
+        {"a delete", {{"word/\x7F.xml", "a"}}, false},
+        {"a control character of Latin-1", {{"word/\xC2\x85.xml", "a"}}, false},
+        {"an empty segment", {{"word//document.xml", "a"}}, false},
+        {"a dot segment", {{"word/./document.xml", "a"}}, false},
+        {"a dot segment first", {{"./document.xml", "a"}}, false},
+        {"a folder entry of a dot", {{"./", ""}}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZipPackage package;
+        EXPECT_EQ(package.Read(StoredZip(c.entries)), c.readable);
+        EXPECT_EQ(package.Parts().empty(), !c.readable);
+    }
+    TZipPackage package;
+    ASSERT_TRUE(package.Read(StoredZip(cases[0].entries)));
+    ASSERT_NE(package.Part("word/media/曲线.bmp"), nullptr);
+    EXPECT_EQ(*package.Part("word/media/曲线.bmp"), "b");
+    EXPECT_EQ(package.Parts().size(), 2u);  // the folder entry holds no part
+}
+
+// libzip takes memory for every entry of the directory it reads, and the whole archive is in memory:
+// both are bounded before libzip sees the archive.
+TEST(ZipPackage, ArchivesOfTooManyEntriesOrTooLargeAreRefused)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 1001; ++i) names.push_back("word/p" + std::to_string(i));
+    THandEntries entries;
+    for (const std::string& name : names) entries.emplace_back(name, "");
+    TZipPackage package;
+    EXPECT_FALSE(package.Read(StoredZip(entries)));
+    entries.pop_back();
+    EXPECT_TRUE(package.Read(StoredZip(entries)));
+    EXPECT_EQ(package.Parts().size(), 1000u);
+
+    // Noise does not shrink: 33 MiB of it make an archive past 32 MiB.
+    const std::string noise = Noise(std::size_t{33} << 20);
+    const std::string large = AddToZip({}, {{"word/media/noise.bin", noise}});
+    ASSERT_GT(large.size(), std::size_t{32} << 20);
+    TZipPackage tooLarge;
+    EXPECT_FALSE(tooLarge.Read(large, std::size_t{1} << 30));
+    const std::string within = AddToZip({}, {{"word/media/noise.bin", std::string_view(noise).substr(0, std::size_t{31} << 20)}});
+    EXPECT_TRUE(tooLarge.Read(within, std::size_t{1} << 30));
 }
 
 // A central directory that understates what a part inflates to does not get past: the part is

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "TZipPackage.h"
+#include "WordXml.h"
 
 namespace {
 
@@ -17,29 +18,7 @@ constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.o
 constexpr const char* kPackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kImageRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 constexpr const char* kContentTypesPart = "[Content_Types].xml";
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 constexpr double kEmuPerPoint = 12700.0;
-
-bool Parse(pugi::xml_document& document, const std::string& text)
-{
-    return document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-}
-
-std::string Serialise(const pugi::xml_document& document)
-{
-    std::ostringstream out;
-    if (document.first_child().type() != pugi::node_declaration)
-        out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
-}
-
-std::string_view LocalName(const char* name)
-{
-    const std::string_view full(name);
-    const auto colon = full.find(':');
-    return colon == std::string_view::npos ? full : full.substr(colon + 1);
-}
 
 std::string FolderOf(const std::string& part)
 {
@@ -63,23 +42,6 @@ bool IsWordByte(char c)
 void KeepBlanks(pugi::xml_node text)
 {
     if (!text.attribute("xml:space")) text.append_attribute("xml:space") = "preserve";
-}
-
-// Deeper than any document Word writes: such a file is refused rather than walked.
-constexpr int kMaxDepth = 256;
-
-bool TooDeep(const pugi::xml_document& document)
-{
-    struct TDepth : pugi::xml_tree_walker {
-        bool tooDeep = false;
-        bool for_each(pugi::xml_node&) override
-        {
-            tooDeep = depth() > kMaxDepth;
-            return !tooDeep;
-        }
-    } walker;
-    const_cast<pugi::xml_document&>(document).traverse(walker);
-    return walker.tooDeep;
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -146,6 +108,19 @@ struct TWordDocument::TImpl {
     std::string w;  // prefix of Word's main namespace, with its colon ("w:"), or "" when it is the default
     pugi::xml_node body;
     std::set<pugi::xml_node> writtenCells;
+    // The package's content types and the main document's relationships, parsed when it opens (so
+    // that a part past the bounds is refused then) and written back when a picture changed them.
+    pugi::xml_document contentTypes;
+    pugi::xml_document relationships;  // no element while the document has no relationships
+    bool contentTypesChanged = false;
+    bool relationshipsChanged = false;
+
+    // The tables of the document's text, the rows of a table and the cells of a row, each found once:
+    // writing a cell changes what it holds, never which tables, rows and cells there are.
+    std::vector<pugi::xml_node> tables;
+    bool tablesFound = false;
+    std::map<pugi::xml_node, std::vector<pugi::xml_node>> rowsOf;
+    std::map<pugi::xml_node, std::vector<pugi::xml_node>> cellsOf;
 
     // The selection: a stretch of the text of one paragraph, in bytes; no paragraph means the start
     // of the document, where opening leaves it.
@@ -165,10 +140,12 @@ struct TWordDocument::TImpl {
 
     bool FindMainNamespace(pugi::xml_node root);
     std::string MainDocumentPart() const;
-    pugi::xml_node Table(int index) const;
-    pugi::xml_node NthChild(pugi::xml_node parent, const char* local, int index) const;
+    std::string RelationshipsPart() const;
+    pugi::xml_node Cell(int table, int row, int column);
+    const std::vector<pugi::xml_node>& Tables();
+    const std::vector<pugi::xml_node>& Children(std::map<pugi::xml_node, std::vector<pugi::xml_node>>& found,
+                                                pugi::xml_node parent, const char* local) const;
     pugi::xml_node ParagraphOf(pugi::xml_node node) const;
-    bool InWrittenCell(pugi::xml_node node) const;
     std::vector<TSegment> Segments(pugi::xml_node paragraph) const;
     pugi::xml_node FirstParagraph() const;
     pugi::xml_node SplitAt(pugi::xml_node paragraph, std::size_t offset);
@@ -194,7 +171,7 @@ std::string TWordDocument::TImpl::MainDocumentPart() const
 {
     const std::string* relationships = package.Part("_rels/.rels");
     pugi::xml_document rels;
-    if (relationships != nullptr && Parse(rels, *relationships)) {
+    if (relationships != nullptr && ParseXmlPart(rels, *relationships)) {
         for (pugi::xml_node rel : rels.document_element().children()) {
             const std::string_view type = rel.attribute("Type").value();
             if (LocalName(rel.name()) != "Relationship" || !type.ends_with("/officeDocument")) continue;
@@ -206,37 +183,47 @@ std::string TWordDocument::TImpl::MainDocumentPart() const
     return "word/document.xml";
 }
 
-pugi::xml_node TWordDocument::TImpl::Table(int index) const
+std::string TWordDocument::TImpl::RelationshipsPart() const
 {
-    // Word's Tables counts the tables of the document's own text, not those nested in a cell.
-    int seen = 0;
-    std::vector<pugi::xml_node> pending;
-    const auto queueChildren = [&pending](pugi::xml_node node) {
-        const std::size_t first = pending.size();
-        for (pugi::xml_node child : node.children())
-            if (child.type() == pugi::node_element) pending.push_back(child);
-        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
-    };
-    queueChildren(body);
-    while (!pending.empty()) {
-        const pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (!Is(node, "tbl")) {
-            queueChildren(node);
-        } else if (++seen == index) {
-            return node;
-        }
-    }
-    return {};
+    return FolderOf(documentPart) + "_rels/" + FileOf(documentPart) + ".rels";
 }
 
-pugi::xml_node TWordDocument::TImpl::NthChild(pugi::xml_node parent, const char* local, int index) const
+pugi::xml_node TWordDocument::TImpl::Cell(int table, int row, int column)
 {
-    int seen = 0;
-    for (pugi::xml_node child : parent.children()) {
-        if (Is(child, local) && ++seen == index) return child;
+    const auto nth = [](const std::vector<pugi::xml_node>& nodes, int index) {
+        return index >= 1 && static_cast<std::size_t>(index) <= nodes.size() ? nodes[static_cast<std::size_t>(index) - 1]
+                                                                            : pugi::xml_node();
+    };
+    const pugi::xml_node tbl = nth(Tables(), table);
+    const pugi::xml_node tr = tbl ? nth(Children(rowsOf, tbl, "tr"), row) : pugi::xml_node();
+    return tr ? nth(Children(cellsOf, tr, "tc"), column) : pugi::xml_node();
+}
+
+const std::vector<pugi::xml_node>& TWordDocument::TImpl::Tables()
+{
+    // Word's Tables counts the tables of the document's own text, not those nested in a cell.
+    if (!tablesFound) {
+        for (pugi::xml_node node = body.first_child(); node;) {
+            if (!Is(node, "tbl")) {
+                node = NextInside(node, body);
+                continue;
+            }
+            tables.push_back(node);
+            node = NextOutside(node, body);
+        }
+        tablesFound = true;
     }
-    return {};
+    return tables;
+}
+
+const std::vector<pugi::xml_node>& TWordDocument::TImpl::Children(
+    std::map<pugi::xml_node, std::vector<pugi::xml_node>>& found, pugi::xml_node parent, const char* local) const
+{
+    const auto [entry, added] = found.try_emplace(parent);
+    if (added)
+        for (pugi::xml_node child : parent.children())
+            if (Is(child, local)) entry->second.push_back(child);
+    return entry->second;
 }
 
 pugi::xml_node TWordDocument::TImpl::ParagraphOf(pugi::xml_node node) const
@@ -246,25 +233,22 @@ pugi::xml_node TWordDocument::TImpl::ParagraphOf(pugi::xml_node node) const
     return {};
 }
 
-bool TWordDocument::TImpl::InWrittenCell(pugi::xml_node node) const
-{
-    for (pugi::xml_node up = node; up; up = up.parent())
-        if (writtenCells.count(up) != 0) return true;
-    return false;
-}
-
 std::vector<TWordDocument::TImpl::TSegment> TWordDocument::TImpl::Segments(pugi::xml_node paragraph) const
 {
     std::vector<TSegment> segments;
     std::size_t offset = 0;
-    const std::string textName = W("t");
-    for (pugi::xpath_node found : paragraph.select_nodes(("descendant::" + textName).c_str())) {
-        const pugi::xml_node text = found.node();
+    for (pugi::xml_node node = paragraph.first_child(); node;) {
         // Text of a box anchored in this paragraph belongs to the box's own paragraphs.
-        if (ParagraphOf(text) != paragraph) continue;
-        std::string content = text.text().get();
-        segments.push_back({text, offset, content});
-        offset += content.size();
+        if (Is(node, "p")) {
+            node = NextOutside(node, paragraph);
+            continue;
+        }
+        if (Is(node, "t")) {
+            std::string content = node.text().get();
+            segments.push_back({node, offset, content});
+            offset += content.size();
+        }
+        node = NextInside(node, paragraph);
     }
     return segments;
 }
@@ -320,10 +304,7 @@ std::string TWordDocument::TImpl::AddImagePart(std::string picture, std::string_
 
 void TWordDocument::TImpl::AddContentType(std::string_view extension)
 {
-    pugi::xml_document types;
-    const std::string* existing = package.Part(kContentTypesPart);
-    if (existing == nullptr || !Parse(types, *existing)) return;  // Open made sure it is there
-    pugi::xml_node root = types.document_element();
+    pugi::xml_node root = contentTypes.document_element();
     for (pugi::xml_node entry : root.children()) {
         std::string known = entry.attribute("Extension").value();
         std::transform(known.begin(), known.end(), known.begin(), Lower);
@@ -332,19 +313,14 @@ void TWordDocument::TImpl::AddContentType(std::string_view extension)
     pugi::xml_node entry = root.prepend_child("Default");
     entry.append_attribute("Extension") = std::string(extension).c_str();
     entry.append_attribute("ContentType") = ("image/" + std::string(extension)).c_str();
-    package.SetPart(kContentTypesPart, Serialise(types));
+    contentTypesChanged = true;
 }
 
 std::string TWordDocument::TImpl::AddImageRelationship(const std::string& target)
 {
-    const std::string part = FolderOf(documentPart) + "_rels/" + FileOf(documentPart) + ".rels";
-    pugi::xml_document rels;
-    const std::string* existing = package.Part(part);
-    if (existing == nullptr || !Parse(rels, *existing) || !rels.document_element()) {
-        rels.reset();
-        rels.append_child("Relationships").append_attribute("xmlns") = kPackageRelationships;
-    }
-    pugi::xml_node root = rels.document_element();
+    if (!relationships.document_element())
+        relationships.append_child("Relationships").append_attribute("xmlns") = kPackageRelationships;
+    pugi::xml_node root = relationships.document_element();
     std::set<std::string> ids;
     for (pugi::xml_node rel : root.children()) ids.insert(rel.attribute("Id").value());
     std::string id;
@@ -356,7 +332,7 @@ std::string TWordDocument::TImpl::AddImageRelationship(const std::string& target
     rel.append_attribute("Id") = id.c_str();
     rel.append_attribute("Type") = kImageRelationship;
     rel.append_attribute("Target") = target.c_str();
-    package.SetPart(part, Serialise(rels));
+    relationshipsChanged = true;
     return id;
 }
 
@@ -375,13 +351,17 @@ TWordDocument::~TWordDocument() = default;
 bool TWordDocument::Open(std::string_view bytes)
 {
     auto impl = std::make_unique<TImpl>();
-    if (!impl->package.Read(bytes) || !impl->package.Has(kContentTypesPart)) return false;
+    if (!impl->package.Read(bytes)) return false;
     impl->documentPart = impl->MainDocumentPart();
+    const std::string* types = impl->package.Part(kContentTypesPart);
+    if (types == nullptr || !ParseXmlPart(impl->contentTypes, *types)) return false;
+    const std::string* relationships = impl->package.Part(impl->RelationshipsPart());
+    if (relationships != nullptr && !ParseXmlPart(impl->relationships, *relationships)) return false;
     const std::string* main = impl->package.Part(impl->documentPart);
-    if (main == nullptr || !Parse(impl->document, *main)) return false;
+    if (main == nullptr || !ParseXmlPart(impl->document, *main)) return false;
     if (!impl->FindMainNamespace(impl->document.document_element())) return false;
     impl->body = impl->document.document_element().child(impl->W("body").c_str());
-    if (!impl->body || TooDeep(impl->document)) return false;
+    if (!impl->body) return false;
     FImpl = std::move(impl);
     return true;
 }
@@ -390,9 +370,7 @@ bool TWordDocument::SetCellText(int table, int row, int column, std::string_view
 {
     TImpl& d = *FImpl;
     if (!d.body) return false;
-    const pugi::xml_node tbl = d.Table(table);
-    const pugi::xml_node tr = tbl ? d.NthChild(tbl, "tr", row) : pugi::xml_node();
-    pugi::xml_node tc = tr ? d.NthChild(tr, "tc", column) : pugi::xml_node();
+    pugi::xml_node tc = d.Cell(table, row, column);
     if (!tc) return false;
 
     // The text takes the formatting the cell's text starts with.
@@ -439,17 +417,24 @@ bool TWordDocument::FindWord(std::string_view word)
 {
     TImpl& d = *FImpl;
     if (!d.body) return false;
-    for (pugi::xpath_node found : d.body.select_nodes(("descendant::" + d.W("p")).c_str())) {
-        const pugi::xml_node paragraph = found.node();
-        if (d.InWrittenCell(paragraph)) continue;
-        std::string text;
-        for (const TImpl::TSegment& segment : d.Segments(paragraph)) text += segment.content;
-        const std::size_t at = FindWholeWord(text, word);
-        if (at == std::string_view::npos) continue;
-        d.selectionParagraph = paragraph;
-        d.selectionStart = at;
-        d.selectionEnd = at + word.size();
-        return true;
+    // The paragraphs in the order of the text, a box's after the paragraph it stands in; one walk.
+    for (pugi::xml_node node = d.body.first_child(); node;) {
+        if (d.Is(node, "tc") && d.writtenCells.count(node) != 0) {
+            node = NextOutside(node, d.body);
+            continue;
+        }
+        if (d.Is(node, "p")) {
+            std::string text;
+            for (const TImpl::TSegment& segment : d.Segments(node)) text += segment.content;
+            const std::size_t at = FindWholeWord(text, word);
+            if (at != std::string_view::npos) {
+                d.selectionParagraph = node;
+                d.selectionStart = at;
+                d.selectionEnd = at + word.size();
+                return true;
+            }
+        }
+        node = NextInside(node, d.body);
     }
     return false;
 }
@@ -518,11 +503,12 @@ void TWordDocument::AddPicture(std::string picture, std::string_view extension, 
     geometry.append_child("a:avLst");
 }
 
-std::string TWordDocument::Save() const
+std::string TWordDocument::Save()
 {
-    const TImpl& d = *FImpl;
+    TImpl& d = *FImpl;
     if (!d.body) return {};
-    TZipPackage package = d.package;
-    package.SetPart(d.documentPart, Serialise(d.document));
-    return package.Write();
+    if (d.contentTypesChanged) d.package.SetPart(kContentTypesPart, SerialiseXmlPart(d.contentTypes));
+    if (d.relationshipsChanged) d.package.SetPart(d.RelationshipsPart(), SerialiseXmlPart(d.relationships));
+    d.package.SetPart(d.documentPart, SerialiseXmlPart(d.document));
+    return d.package.Write();
 }

@@ -14,9 +14,10 @@ public:
     TWordDocument(const TWordDocument&) = delete;
     TWordDocument& operator=(const TWordDocument&) = delete;
 
-    // Opens the document held in Bytes. False when they are no Word document: no zip archive, no
-    // main document part, or a main document that is not Word's XML. The selection then stands at
-    // the start of the document.
+    // Opens the document held in Bytes. False when they are no Word document: no zip archive (or one
+    // TZipPackage refuses), no main document part, a main document that is not Word's XML, or a main
+    // document, content types or relationships of it that do not parse within the bounds of
+    // ParseXmlPart. The selection then stands at the start of the document.
     bool Open(std::string_view bytes);
 
     // As Word's Tables(Table).Cell(Row, Column).Range.Text := Text (all from 1; Column counts the
@@ -36,7 +37,7 @@ public:
     void AddPicture(std::string picture, std::string_view extension, double widthPoints, double heightPoints);
 
     // The document as the bytes of a .docx file; empty when it could not be put together.
-    std::string Save() const;
+    std::string Save();
 
 private:
     struct TImpl;

@@ -3,8 +3,11 @@
 #include <zip.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "PartNames.h"
 
 namespace {
 
@@ -33,21 +36,24 @@ std::unique_ptr<zip_t, TZipDiscard> OpenArchive(std::string_view bytes)
     return std::unique_ptr<zip_t, TZipDiscard>(archive);
 }
 
-// A name that stays inside the folder the package would be unpacked into, by us or any other
-// program: not absolute, no way up, no Windows separator or drive.
-bool IsPartName(std::string_view name)
+// Entries the archive's central directory can hold, counted by their signature before libzip reads
+// them (it takes memory for each entry it finds, and finds none without its signature); counting
+// stops past Limit.
+std::size_t CentralEntriesAtMost(std::string_view bytes, std::size_t limit)
 {
-    if (name.empty() || name.front() == '/') return false;
-    if (name.find("..") != std::string_view::npos || name.find('\\') != std::string_view::npos) return false;
-    const bool driveLetter = name.size() >= 2 && name[1] == ':' &&
-                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-    return !driveLetter;
+    static constexpr std::string_view kSignature("PK\x01\x02", 4);
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find(kSignature); at != std::string_view::npos && count <= limit;
+         at = bytes.find(kSignature, at + kSignature.size()))
+        ++count;
+    return count;
 }
 
 }  // namespace
 
 bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes)
 {
+    if (bytes.size() > kMaxArchiveBytes || CentralEntriesAtMost(bytes, kMaxEntries) > kMaxEntries) return false;
     const auto archive = OpenArchive(bytes);
     if (!archive) return false;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -61,15 +67,18 @@ bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes)
         zip_uint64_t size;
     };
     std::vector<TEntry> entries;
+    std::set<std::string> keys;
     zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) return false;
+        // The name as stored: libzip would take one that is no UTF-8 for an old DOS code page.
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0) return false;
         if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
         std::string name = stat.name;
-        if (!IsPartName(name)) return false;
+        if (!IsSafePartName(name)) return false;
         if (name.back() == '/') continue;  // a folder entry holds nothing
+        if (!keys.insert(PartNameKey(name)).second) return false;
         if (stat.size > maxTotalBytes - declared) return false;
         declared += stat.size;
         entries.push_back({static_cast<zip_uint64_t>(i), std::move(name), stat.size});
@@ -151,6 +160,10 @@ std::string TZipPackage::Write() const
         return {};
     }
     std::string bytes;
+    zip_stat_t written;
+    zip_stat_init(&written);
+    if (zip_source_stat(buffer.get(), &written) == 0 && (written.valid & ZIP_STAT_SIZE) != 0)
+        bytes.reserve(static_cast<std::size_t>(written.size));  // one allocation, not a string grown by doubling
     if (zip_source_open(buffer.get()) != 0) return {};
     char chunk[65536];
     for (;;) {

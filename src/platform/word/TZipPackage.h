@@ -10,10 +10,12 @@
 
 class TZipPackage {
 public:
-    // False when Bytes is no readable zip archive, when a part's name could lead outside the package
-    // (absolute, "..", a backslash, a drive letter), or when its parts together inflate past
-    // MaxTotalBytes or to other sizes than they declare (a hostile archive cannot make us allocate
-    // without bound); the package is then unchanged.
+    // False when Bytes is no readable zip archive, or one larger than kMaxArchiveBytes or of more than
+    // kMaxEntries entries; when a part's name is not a safe one (see IsSafePartName) or two parts bear
+    // one name (as Office compares names); or when the parts together inflate past MaxTotalBytes or
+    // to other sizes than they declare. A hostile archive can thus neither make us allocate without
+    // bound nor have us edit one part while another of its name is what gets written. The package is
+    // then unchanged.
     bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes);
 
     bool Has(std::string_view name) const;
@@ -26,7 +28,10 @@ public:
     // The archive, every part deflated (quickly rather than tightly); empty when libzip failed.
     std::string Write() const;
 
-    static constexpr std::size_t kDefaultMaxTotalBytes = 64u << 20;
+    // Far above a document with a picture of some megabytes, far below what would tire the machine.
+    static constexpr std::size_t kDefaultMaxTotalBytes = 32u << 20;
+    static constexpr std::size_t kMaxArchiveBytes = 32u << 20;
+    static constexpr std::size_t kMaxEntries = 1000;
 
 private:
     std::vector<std::pair<std::string, std::string>> FParts;

@@ -1,0 +1,65 @@
+#include "WordXml.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+bool TooDeep(pugi::xml_document& document)
+{
+    struct TDepth : pugi::xml_tree_walker {
+        bool tooDeep = false;
+        bool for_each(pugi::xml_node&) override
+        {
+            tooDeep = depth() > kMaxXmlDepth;
+            return !tooDeep;
+        }
+    } walker;
+    document.traverse(walker);
+    return walker.tooDeep;
+}
+
+}  // namespace
+
+bool ParseXmlPart(pugi::xml_document& document, const std::string& text)
+{
+    // Every node but text starts with "<", and text stands between two of them: counting them
+    // bounds the nodes before any is made.
+    if (text.size() > kMaxXmlPartBytes || static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxXmlPartTags)
+        return false;
+    if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return false;
+    if (!TooDeep(document)) return true;
+    document.reset();
+    return false;
+}
+
+std::string SerialiseXmlPart(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    if (document.first_child().type() != pugi::node_declaration)
+        out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.str();
+}
+
+std::string_view LocalName(const char* name)
+{
+    const std::string_view full(name);
+    const auto colon = full.find(':');
+    return colon == std::string_view::npos ? full : full.substr(colon + 1);
+}
+
+pugi::xml_node NextOutside(pugi::xml_node node, pugi::xml_node root)
+{
+    for (; node && node != root; node = node.parent())
+        if (pugi::xml_node next = node.next_sibling()) return next;
+    return {};
+}
+
+pugi::xml_node NextInside(pugi::xml_node node, pugi::xml_node root)
+{
+    if (pugi::xml_node child = node.first_child()) return child;
+    return NextOutside(node, root);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The XML parts of a Word package: parsed only within bounds, written back, walked in document order.
+//
+// A parsed node takes some sixteen times the bytes of its markup, so the bounds are on what is parsed,
+// not only on what is inflated: far above the parts Word writes for a report template, far below what
+// would tire the machine.
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kMaxXmlPartBytes = 2u << 20;
+constexpr std::size_t kMaxXmlPartTags = 200000;  // opening, closing and empty tags, comments and the like
+constexpr int kMaxXmlDepth = 256;
+
+// Parses Text into Document; false when it is no well-formed XML, or larger, of more tags or deeper
+// than the bounds.
+bool ParseXmlPart(pugi::xml_document& document, const std::string& text);
+
+// The part's text, with an XML declaration when the document has none.
+std::string SerialiseXmlPart(const pugi::xml_document& document);
+
+// "t" of "w:t".
+std::string_view LocalName(const char* name);
+
+// The node that follows Node and everything inside it, in document order, without leaving Root;
+// empty at the end of Root.
+pugi::xml_node NextOutside(pugi::xml_node node, pugi::xml_node root);
+
+// The node that follows Node in document order, its children first, without leaving Root.
+pugi::xml_node NextInside(pugi::xml_node node, pugi::xml_node root);
