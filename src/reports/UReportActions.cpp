@@ -35,15 +35,16 @@ void TReportCommands::ActPrintExecute()
                     TMsgIcon::Warning);
         return;
     }
-    const std::unique_ptr<QPrinter> printer = FPrinter.Open(*target);
-    if (!printer) {
+    const TReportPrinter::TJob job = FPrinter.Open(*target);
+    if (!job.printer) {
         ShowPrintFailed();
         return;
     }
     TQrpMain QrpMain;
-    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, printer.get());
+    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, job.printer.get());
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPrint);
-    if (!QrpMain.Report().Print(*printer)) ShowPrintFailed();
+    const std::optional<QPageSize> paper = QrpMain.Report().Print(*job.printer);
+    if (!paper || !job.submit(QrpMain.Report().ReportTitle, *paper)) ShowPrintFailed();
 }
 
 void TReportCommands::ActPrintViewExecute()
@@ -65,7 +66,7 @@ void TReportCommands::ActPrintViewExecute()
 void TReportCommands::ActPageSetExecute()
 {
     const std::optional<TDefaultPrinter> target = FPrinter.Default();
-    const std::unique_ptr<QPrinter> printer = target ? FPrinter.Open(*target) : nullptr;
+    const std::unique_ptr<QPrinter> printer = target ? FPrinter.Open(*target).printer : nullptr;
     if (!printer) {
         ShowMessage("页面设置出错！", kMsgCaption, TMsgIcon::Information);
         return;
