@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "PageInk.h"
@@ -295,7 +296,9 @@ TEST(ReportEngine, PrintingLeavesThePrintersOwnPageAsItWas)
     printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("tav-report-engine-%1.pdf").arg(QCoreApplication::applicationPid())));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    ASSERT_TRUE(report.Print(printer));
+    const std::optional<QPageSize> printedOn = report.Print(printer);
+    ASSERT_TRUE(printedOn);
+    EXPECT_EQ(printedOn->sizePoints(), QSize(156, 624));  // the job's paper: 55 x 220 mm
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_FALSE(printer.fullPage());

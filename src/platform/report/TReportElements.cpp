@@ -107,7 +107,8 @@ void TReportLabel::Paint(QPainter& painter, const TPageScale& scale, QPointF ori
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const double top = static_cast<double>(i) * metrics.lineSpacing();
-        // A line cut across its glyphs is not read, only mistaken for something.
+        // A line that the label's height would cut across is left out: half a line reads as nothing,
+        // or as something else.
         if (!AutoSize && i > 0 && top + metrics.height() > height) break;
         const double advance = metrics.horizontalAdvance(line);
         painter.save();

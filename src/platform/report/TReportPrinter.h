@@ -24,6 +24,7 @@ public:
     };
     // A job on the named printer; one without a printer object when that printer cannot be reached.
     using TSource = std::function<TJob(const QString& printerName)>;
+    // A job on the named queue of the system's print service.
     static TJob SystemJob(const QString& printerName);
 
     TReportPrinter();
