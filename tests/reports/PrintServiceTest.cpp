@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPageSetupDialog>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -17,7 +16,6 @@
 #include "PdfTools.h"
 #include "PrivatePrintService.h"
 #include "ReportFixture.h"
-#include "core/UDataCenter.h"
 
 void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
 
