@@ -141,6 +141,9 @@ void TQrpMain::DesignCells()
         FindLabel(CellName(fixed.row, 1))->Caption = QString::fromUtf8(fixed.column1);
         if (fixed.column3) FindLabel(CellName(fixed.row, 3))->Caption = QString::fromUtf8(fixed.column3);
     }
+    // The test date is read to its seconds or not at all: where its cell is too narrow (the strip's,
+    // in fonts wider than Arial) it is drawn narrower rather than cut.
+    FindLabel(CellName(3, 4))->NarrowToFit = true;
 }
 
 void TQrpMain::DesignRules()

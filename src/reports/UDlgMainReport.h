@@ -100,8 +100,8 @@ private:
     void LayoutChartAndSideLabels();
     void SetupPage();
     // Each cell reaches across to the first rule on its right (or the page's edge) and cuts its text
-    // there, so that a long text leaves the caption beside it readable; the remark reaches down over
-    // row 5, which is empty on its side.
+    // there, so that a long text leaves the caption beside it readable; the remark reaches down to the
+    // first rule under it.
     void FitCellsBetweenRules();
 
     // The vertical rules of the A4 layouts and the strip's landscape layout: break-table rules From to

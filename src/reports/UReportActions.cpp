@@ -1,5 +1,6 @@
 #include "UReportActions.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPageSetupDialog>
@@ -16,12 +17,29 @@
 
 namespace {
 void ShowPrintFailed() { ShowMessage("打印失败！\r\r请检查打印机是否正常。", kMsgCaption, TMsgIcon::Warning); }
+
+// Qt's page set-up of a print service's queue opens on the queue's own default paper, whatever paper
+// the printer object holds, and OK writes what it shows: the paper the next print takes is chosen in
+// it before it opens, where the queue offers that paper.
+void OpenOnPaper(QPageSetupDialog& dialog, const QPageSize& paper)
+{
+    auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    if (!papers) return;
+    for (int i = 0; i < papers->count(); ++i) {
+        const QVariant offered = papers->itemData(i);
+        if (offered.canConvert<QPageSize>() && offered.value<QPageSize>().isEquivalentTo(paper)) {
+            papers->setCurrentIndex(i);
+            return;
+        }
+    }
+}
 }  // namespace
 
 TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
 {
     DlgPrinterSetup = [](QPrinter& printer, QWidget* owner) {
         QPageSetupDialog dialog(&printer, owner);
+        OpenOnPaper(dialog, printer.pageLayout().pageSize());
         dialog.exec();
     };
     frm.installEventFilter(this);
@@ -35,15 +53,16 @@ void TReportCommands::ActPrintExecute()
                     TMsgIcon::Warning);
         return;
     }
-    const std::unique_ptr<QPrinter> printer = FPrinter.Open(*target);
-    if (!printer) {
+    const TReportPrinter::TJob job = FPrinter.Open(*target);
+    if (!job.printer) {
         ShowPrintFailed();
         return;
     }
     TQrpMain QrpMain;
-    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, printer.get());
+    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, job.printer.get());
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPrint);
-    if (!QrpMain.Report().Print(*printer)) ShowPrintFailed();
+    const std::optional<QPageSize> paper = QrpMain.Report().Print(*job.printer);
+    if (!paper || !job.submit(QrpMain.Report().ReportTitle, *paper)) ShowPrintFailed();
 }
 
 void TReportCommands::ActPrintViewExecute()
@@ -65,7 +84,7 @@ void TReportCommands::ActPrintViewExecute()
 void TReportCommands::ActPageSetExecute()
 {
     const std::optional<TDefaultPrinter> target = FPrinter.Default();
-    const std::unique_ptr<QPrinter> printer = target ? FPrinter.Open(*target) : nullptr;
+    const std::unique_ptr<QPrinter> printer = target ? FPrinter.Open(*target).printer : nullptr;
     if (!printer) {
         ShowMessage("页面设置出错！", kMsgCaption, TMsgIcon::Information);
         return;

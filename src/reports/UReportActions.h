@@ -19,8 +19,8 @@ public:
     explicit TReportCommands(TFrmMain& frm);
 
     // A fresh report filled from the window, the chart drawn in black, printed on the current printer.
-    // Without a printer, or when the printer cannot be reached or the job fails, the operator is told
-    // so.
+    // Without a printer, or when the printer cannot be reached, the job fails or the print service
+    // does not take it, the operator is told so.
     void ActPrintExecute();
     // The same report in colour, shown in the preview window; returns once that window has closed.
     void ActPrintViewExecute();

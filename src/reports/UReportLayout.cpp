@@ -298,6 +298,14 @@ void TQrpMain::FitCellsBetweenRules()
             cell->Width = std::max(0, right - cell->Left);
         }
     }
+    // The remark, the one cell of several lines, reaches down to the first rule under it: over row 5
+    // where that row is empty on its side (A4 portrait), else to its own row's rule.
     TReportLabel& remark = *CellLabel[4][4];
-    remark.Height = HLine[5]->Top - remark.Top;
+    int bottom = FReport.DetailBand.Height;
+    for (const TReportShape* rule : HLine) {
+        const bool printed = rule->Visible && rule->Width > 0 && rule->Height > 0;
+        const bool underTheCell = rule->Left <= remark.Left && remark.Left < rule->Left + rule->Width;
+        if (printed && underTheCell && rule->Top > remark.Top) bottom = std::min(bottom, rule->Top);
+    }
+    remark.Height = bottom - remark.Top;
 }

@@ -3,13 +3,15 @@
 // where each word stands (pdftotext -bbox).
 
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace pdf {
 
@@ -44,15 +46,27 @@ inline QString Text(const QString& file)
     return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
+// The words of the page, in their order, each with its box in points (whether printed or cut away).
+inline std::vector<std::pair<QString, QRectF>> Words(const QString& file)
+{
+    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    const QRegularExpression pattern(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<std::pair<QString, QRectF>> words;
+    for (auto it = pattern.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.emplace_back(match.captured(5), QRectF(topLeft, bottomRight));
+    }
+    return words;
+}
+
 // Top-left corner of the first word Word on the page, in points.
 inline std::optional<QPointF> WordAt(const QString& file, const QString& word)
 {
-    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    const QRegularExpression pattern(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-    for (auto it = pattern.globalMatch(html); it.hasNext();) {
-        const auto match = it.next();
-        if (match.captured(3) == word) return QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
-    }
+    for (const auto& [text, box] : Words(file))
+        if (text == word) return box.topLeft();
     return std::nullopt;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The print service as a test has it, in place of the system's: a default printer or none, with the
-// paper and orientation its queue gives, changed at will between prints, and the printer objects it
-// makes. Printer objects start on A4 portrait, as a new printer object does: PDF printers writing a
-// file, or queue printers that take no page without their hardware margins and end their job in a
-// given state.
+// paper and orientation its queue gives, changed at will between prints, the printer objects it
+// makes, and whether its queue takes the jobs handed to it. Printer objects start on A4 portrait, as
+// a new printer object does: PDF printers writing a file, or queue printers that take no page without
+// their hardware margins and end their job in a given state.
 
 #include <QHash>
+#include <QList>
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/report/TReportPrinter.h"
 
@@ -23,8 +25,12 @@ struct TStandInPrintService {
     // The printer object of each print; none (or a maker that returns none): the printer cannot be
     // reached.
     std::function<std::unique_ptr<QPrinter>()> makePrinter;
+    // Whether the queue takes the jobs handed to it.
+    bool takesJobs = true;
     // Names of the printers asked for, in turn.
     QStringList opened;
+    // The name and paper of each job handed over, in turn.
+    QList<std::pair<QString, QPageSize>> submitted;
 };
 
 class TStandInPrinterInfo : public TPrinterInfo {
@@ -42,7 +48,13 @@ inline void UseStandInPrintService(TReportPrinter& printer, const std::shared_pt
     printer.SetInfo(std::make_unique<TStandInPrinterInfo>(service));
     printer.SetSource([service](const QString& name) {
         service->opened << name;
-        return service->makePrinter ? service->makePrinter() : std::unique_ptr<QPrinter>();
+        TReportPrinter::TJob job;
+        job.printer = service->makePrinter ? service->makePrinter() : nullptr;
+        job.submit = [service](const QString& title, const QPageSize& paper) {
+            service->submitted.append({title, paper});
+            return service->takesJobs;
+        };
+        return job;
     });
 }
 

@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <ostream>
 
 #include "PageInk.h"
 #include "platform/report/TReport.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/report/TReportPrinter.h"
+
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
 
 namespace {
 
@@ -124,19 +131,34 @@ struct TLabelInk {
     QRect ink;
     QRectF box;
 };
-TLabelInk PaintFixedLabel(const QString& caption, Qt::Alignment alignment, int width, int height)
+struct TFixedLabel {
+    QString caption;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int width = 60;
+    int height = 13;
+    double points = 8.0;
+    bool narrowToFit = false;
+};
+TReport ReportOf(const TFixedLabel& fixed)
 {
     TReport report;  // 10 mm margins, no title band
     report.DetailBand.Height = 200;
     auto& label = report.DetailBand.Add<TReportLabel>(QStringLiteral("label"));
-    label.Caption = caption;
-    label.Font = {QStringLiteral("Arial"), 8.0, false, qRgb(0, 0, 0)};
+    label.Caption = fixed.caption;
+    label.Font = {QStringLiteral("Arial"), fixed.points, false, qRgb(0, 0, 0)};
     label.AutoSize = false;
-    label.Alignment = alignment;
+    label.Alignment = fixed.alignment;
+    label.NarrowToFit = fixed.narrowToFit;
     label.Left = 100;
     label.Top = 20;
-    label.Width = width;
-    label.Height = height;
+    label.Width = fixed.width;
+    label.Height = fixed.height;
+    return report;
+}
+TLabelInk PaintFixedLabel(const QString& caption, Qt::Alignment alignment, int width, int height)
+{
+    const TReport report = ReportOf({caption, alignment, width, height});
+    const TReportElement& label = *report.DetailBand.Elements().front();
     // 10 mm is 37.795 design pixels, each two dots here.
     const double margin = 10.0 / 25.4 * 96.0;
     const QRectF box(2 * (margin + 100), 2 * (margin + 20), 2 * width, 2 * label.Extent().height());
@@ -175,19 +197,63 @@ TEST(ReportEngine, AFixedSizeLabelCutsItsTextAtItsWidthKeepingItsAlignment)
     }
 }
 
-TEST(ReportEngine, AFixedSizeLabelShowsItsLinesAsFarAsItsHeightAndAlwaysTheFirst)
+TEST(ReportEngine, AFixedSizeLabelShowsTheLinesThatFitWholeAndAlwaysTheFirst)
 {
-    // 8 pt lines stand about 12 design pixels apart: 30 pixels hold two and part of a third.
+    // 8 pt lines stand about 12 design pixels apart: 30 pixels hold two and part of a third, which is
+    // left out rather than cut across, on paper as in the preview.
     const auto [four, box] = PaintFixedLabel(QStringLiteral("变\n电\n站\n间"), Qt::AlignLeft, 60, 30);
     EXPECT_TRUE(box.toAlignedRect().contains(four));
     EXPECT_GT(four.height(), 2 * 2 * 10);  // more than one line shows
-    EXPECT_GT(four.bottom() + 1, box.bottom() - 4);
+    EXPECT_EQ(four, PaintFixedLabel(QStringLiteral("变\n电"), Qt::AlignLeft, 60, 30).ink);
+    for (const int dotsPerInch : {96, 1200}) {
+        EXPECT_EQ(InkBounds(ReportOf({QStringLiteral("变\n电\n站\n间"), Qt::AlignLeft, 60, 30}).RenderPage(1, dotsPerInch)),
+                  InkBounds(ReportOf({QStringLiteral("变\n电"), Qt::AlignLeft, 60, 30}).RenderPage(1, dotsPerInch)))
+            << dotsPerInch;
+    }
 
     // A label set lower than its font (the strip's cells are 0.2 mm high) shows its first line whole.
     const auto [one, line] = PaintFixedLabel(QStringLiteral("变\n电"), Qt::AlignLeft, 60, 1);
     EXPECT_GT(line.height(), 2 * 10.0);
     EXPECT_TRUE(line.toAlignedRect().contains(one));
     EXPECT_GT(one.height(), 2 * 7);  // the glyph, not a sliver of it
+}
+
+// How many upright strokes a scan line across the middle of the ink meets.
+int StrokesAcross(const QImage& page)
+{
+    const QRect ink = InkBounds(page);
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(ink.center().y()));
+    int strokes = 0;
+    bool inStroke = false;
+    for (int x = ink.left(); x <= ink.right(); ++x) {
+        const bool dark = qGray(line[x]) < 160;
+        strokes += dark && !inStroke;
+        inStroke = dark;
+    }
+    return strokes;
+}
+
+TEST(ReportEngine, ALabelThatNarrowsToFitShowsItsWholeLine)
+{
+    // Ten bars of 20 pt stand about 9 design pixels apart: 90 pixels, of which 45 show when cut.
+    const QString bars = QStringLiteral("||||||||||");
+    for (const int dotsPerInch : {192, 1200}) {
+        const QImage narrowed = ReportOf({bars, Qt::AlignLeft, 45, 30, 20.0, true}).RenderPage(1, dotsPerInch);
+        EXPECT_EQ(StrokesAcross(narrowed), 10) << dotsPerInch;
+        const QImage cut = ReportOf({bars, Qt::AlignLeft, 45, 30, 20.0, false}).RenderPage(1, dotsPerInch);
+        EXPECT_LE(StrokesAcross(cut), 6) << dotsPerInch;
+        // Inside its rectangle: from Left 100 to 145, 10 mm in.
+        const double dotsPerPixel = dotsPerInch / 96.0, margin = 10.0 / 25.4 * 96.0;
+        const QRect ink = InkBounds(narrowed);
+        EXPECT_GE(ink.left(), std::floor((margin + 100) * dotsPerPixel)) << dotsPerInch;
+        EXPECT_LE(ink.right(), std::ceil((margin + 145) * dotsPerPixel)) << dotsPerInch;
+    }
+    // A line that fits keeps its width and its alignment.
+    const QImage fits = ReportOf({QStringLiteral("|||"), Qt::AlignRight, 45, 30, 20.0, true}).RenderPage(1, 192);
+    EXPECT_EQ(StrokesAcross(fits), 3);
+    EXPECT_LT(InkBounds(fits).width(), 2 * 30);
+    EXPECT_GT(InkBounds(fits).left(), 2 * (10.0 / 25.4 * 96.0 + 100) + 2 * 15);
 }
 
 TEST(ReportEngine, PaperAsAReportReadsThePrinter)
@@ -230,7 +296,9 @@ TEST(ReportEngine, PrintingLeavesThePrintersOwnPageAsItWas)
     printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("tav-report-engine-%1.pdf").arg(QCoreApplication::applicationPid())));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    ASSERT_TRUE(report.Print(printer));
+    const std::optional<QPageSize> printedOn = report.Print(printer);
+    ASSERT_TRUE(printedOn);
+    EXPECT_EQ(printedOn->sizePoints(), QSize(156, 624));  // the job's paper: 55 x 220 mm
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_FALSE(printer.fullPage());

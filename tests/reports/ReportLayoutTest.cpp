@@ -419,10 +419,11 @@ TEST(ReportLayout, LongTextsStayInTheirCellsAndOnThePage)
                 const TReportPaper& paper = form.Report().Paper;
                 const QRectF room = PrintableRoom(paper);
                 const auto printed = form.Report().PrintedExtents();
-                std::vector<QRectF> rules;
+                std::vector<QRectF> rules;  // down and across
                 for (const auto& [element, extent] : printed)
-                    if (element->Name().startsWith(QStringLiteral("QRSc"))) rules.push_back(extent);
-                ASSERT_GE(rules.size(), 8u) << where;
+                    if (element->Name().startsWith(QStringLiteral("QRSR")) || element->Name().startsWith(QStringLiteral("QRSc")))
+                        rules.push_back(extent);
+                ASSERT_GE(rules.size(), 8u + 19u) << where;
                 for (const auto& [element, extent] : printed) {
                     const auto* label = dynamic_cast<const TReportLabel*>(element);
                     if (!label) continue;
@@ -432,7 +433,8 @@ TEST(ReportLayout, LongTextsStayInTheirCellsAndOnThePage)
                     const bool cell = label->Name().size() == 4 && label->Name().startsWith(QStringLiteral("QR")) &&
                                       label->Name()[3].isDigit();
                     for (const QRectF& rule : rules)
-                        EXPECT_FALSE(cell && extent.intersects(rule)) << name << " reaches over the rule at " << rule.x();
+                        EXPECT_FALSE(cell && extent.intersects(rule))
+                            << name << " reaches over the rule at " << rule.x() << "," << rule.y();
                     const auto [ink, box] = PaintAlone(*label, extent, MmToDesign(paper.OrientedSizeMm().width()), 192);
                     EXPECT_FALSE(ink.isEmpty()) << name;
                     EXPECT_TRUE(box.toAlignedRect().contains(ink))

@@ -125,8 +125,12 @@ private slots:
         QStringList expected = {QStringLiteral("断路器动特性试验报告"), QStringLiteral("型号规格"), QStringLiteral("试验人员"),
                                 QStringLiteral("A相同期"), QStringLiteral("三相时间"), QStringLiteral("再分时间"),
                                 QStringLiteral("ZN63A-12"), QStringLiteral("西郊变 10kV"), QStringLiteral("张工"),
-                                QStringLiteral("油压正常"), QStringLiteral("复测一次"), QStringLiteral("时间(单位ms)")};
+                                QStringLiteral("油压正常"), QStringLiteral("时间(单位ms)")};
         expected += captions;
+        // The remark's second line has room on A4 only: a row of the strip holds one line.
+        const bool a4 = paper.id() == QPageSize::A4;
+        if (a4) expected << QStringLiteral("复测一次");
+        QVERIFY(a4 || !text.contains(QStringLiteral("复测一次")));
         // Cells with their units, as the table shows them.
         expected << WithUnit(window, "gChanEdtG1", "ms") << WithUnit(window, "EdtAx", "ms") << WithUnit(window, "EdtVoltage", "V")
                  << WithUnit(window, "EdtTrigCurrent", "A");
@@ -147,6 +151,81 @@ private slots:
         // An empty result prints no lone unit: the metal close-open has no bounce values.
         if (kind == TReportTestKind::MetalCloseOpen)
             QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^| )次( |$)"))));
+    }
+
+    void theDateAndTheRemarkStayInTheirCellsOnPaper_data()
+    {
+        QTest::addColumn<QPageSize>("paper");
+        QTest::addColumn<int>("orientation");
+        // In design pixels from the paper's corner (0.75 points each): the date's cell between its
+        // rules, and the rule under the remark's row.
+        QTest::addColumn<QRectF>("dateCell");
+        QTest::addColumn<double>("underTheRemark");
+        QTest::addColumn<bool>("remarksSecondLine");  // whether that row has room for it
+        // A4: 10 mm margins (37.795 pixels) and the title band of 91 above the table. A4 portrait: the
+        // date from Left 448 to the rule at 680, between HLine 2 (64) and 3 (88); the remark over row 5
+        // down to HLine 5 (136).
+        const QPointF a4(37.795, 37.795 + 91);
+        QTest::newRow("A4 portrait") << kA4 << int(QPageLayout::Portrait) << QRectF(a4 + QPointF(448, 64), a4 + QPointF(680, 88))
+                                     << a4.y() + 136 << true;
+        // A4 landscape: the date from 306 to the rule at 480, between 76 and 106; the remark's row ends
+        // at HLine 4 (136).
+        QTest::newRow("A4 landscape") << kA4 << int(QPageLayout::Landscape) << QRectF(a4 + QPointF(306, 76), a4 + QPointF(480, 106))
+                                      << a4.y() + 136 << true;
+        // The strip, printed from its edge. Portrait (LRAdjust 15, title band 40): the date from
+        // 15 + 139 to the rule at 15 + 180, between 45 and 60; the remark's row ends at 75.
+        QTest::newRow("strip portrait") << kLetter << int(QPageLayout::Portrait) << QRectF(QPointF(154, 40 + 45), QPointF(195, 40 + 60))
+                                        << 40.0 + 75 << false;
+        // Landscape (TopAdjust 0, no title band): the date from 264 to the rule at 380, between 20 and
+        // 30; the remark's row ends at 40.
+        QTest::newRow("strip landscape") << kLetter << int(QPageLayout::Landscape) << QRectF(QPointF(264, 20), QPointF(380, 30))
+                                         << 40.0 << false;
+    }
+
+    void theDateAndTheRemarkStayInTheirCellsOnPaper()
+    {
+        QFETCH(QPageSize, paper);
+        QFETCH(int, orientation);
+        QFETCH(QRectF, dateCell);
+        QFETCH(double, underTheRemark);
+        QFETCH(bool, remarksSecondLine);
+        constexpr double kPointsPerPixel = 0.75, kNear = 0.2;
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        giLRAdjust = 15;
+        giTopAdjust = 0;
+        // The 20 bytes a date may have, wider than the strip's cell in any type.
+        const QString date = QStringLiteral("2024年05月06日10时30分");
+        window.frm->Results().SetText("EdtTestDate", date.toStdString());
+        window.frm->Results().SetText("MemoRemark", "油压正常\n复测一次");
+        const QString file = window.folder.Path() + QStringLiteral("cells.pdf");
+        window.UsePdfPrinter(file, paper, QPageLayout::Orientation(orientation));
+        window.frm->ActPrint->trigger();
+        QVERIFY(window.recorder.Messages().empty());
+
+        const QRectF cell(dateCell.topLeft() * kPointsPerPixel, dateCell.bottomRight() * kPointsPerPixel);
+        QString dateOnPaper;
+        std::optional<QRectF> firstLine, secondLine;
+        for (const auto& [word, box] : pdf::Words(file)) {
+            const bool inTheDatesRow = box.center().y() > cell.top() && box.center().y() < cell.bottom();
+            // Words that start in the date's cell (the chart's captions stand further along its row).
+            if (inTheDatesRow && box.center().x() > cell.left() && box.left() < cell.right()) {
+                dateOnPaper += word;
+                QVERIFY2(box.left() > cell.left() - kNear && box.right() < cell.right() + kNear,
+                         qPrintable(QStringLiteral("\"%1\" from %2 to %3, the cell from %4 to %5")
+                                        .arg(word).arg(box.left()).arg(box.right()).arg(cell.left()).arg(cell.right())));
+            }
+            if (word == QStringLiteral("油压正常")) firstLine = box;
+            if (word == QStringLiteral("复测一次")) secondLine = box;
+        }
+        QCOMPARE(dateOnPaper, date);
+        QVERIFY(firstLine);
+        QVERIFY2(firstLine->bottom() < underTheRemark * kPointsPerPixel,
+                 qPrintable(QStringLiteral("%1 under the rule at %2").arg(firstLine->bottom()).arg(underTheRemark * kPointsPerPixel)));
+        QCOMPARE(secondLine.has_value(), remarksSecondLine);
+        if (secondLine)
+            QVERIFY2(secondLine->bottom() < underTheRemark * kPointsPerPixel,
+                     qPrintable(QStringLiteral("%1 under the rule at %2").arg(secondLine->bottom()).arg(underTheRemark * kPointsPerPixel)));
     }
 
     void offsetsMoveTheStripAndNotA4_data()
@@ -346,6 +425,7 @@ private slots:
             std::function<std::unique_ptr<QPrinter>()> printer;  // none: the printer cannot be reached
             QString file;                                        // what a PDF printer writes
             const char* message;                                 // none: printed
+            bool queueTakesJobs = true;
         };
         const QString first = folder + QStringLiteral("first.pdf"), second = folder + QStringLiteral("second.pdf");
         const QString third = folder + QStringLiteral("third.pdf");
@@ -360,6 +440,8 @@ private slots:
             {"the job ends in an error", true, queue(QPrinter::Error), QString(), kPrintFailed},
             {"the job is aborted", true, queue(QPrinter::Aborted), QString(), kPrintFailed},
             {"printed on a queue", true, queue(QPrinter::Idle), QString(), nullptr},
+            {"the queue does not take the job", true, queue(QPrinter::Idle), QString(), kPrintFailed, false},
+            {"taken again", true, queue(QPrinter::Idle), QString(), nullptr},
         };
         int asked = 0;
         for (const Step& step : steps) {
@@ -367,6 +449,7 @@ private slots:
             window.printService->defaultPrinter.reset();
             if (step.printerInstalled) window.printService->defaultPrinter = Printer("Office", kA4, QPageLayout::Portrait);
             window.printService->makePrinter = step.printer;
+            window.printService->takesJobs = step.queueTakesJobs;
             window.frm->ActPrint->trigger();
             // The print service is asked for the printer at every print.
             if (step.printerInstalled) ++asked;
@@ -383,7 +466,13 @@ private slots:
             QCOMPARE(message.icon, TMsgIcon::Warning);
             QVERIFY2(step.file.isEmpty() || !QFile::exists(step.file), step.name);
         }
-        QCOMPARE(queueJob->jobs, 3);
+        QCOMPARE(queueJob->jobs, 5);
+        // Every job painted whole is handed to the print service, by the report's title, on its paper.
+        QCOMPARE(window.printService->submitted.size(), 6);
+        for (const auto& [title, paper] : window.printService->submitted) {
+            QCOMPARE(title, QStringLiteral("预览试验报告"));
+            QVERIFY(paper.isEquivalentTo(kA4));
+        }
     }
 
     void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper_data()
@@ -416,6 +505,9 @@ private slots:
         QVERIFY2(qAbs(sent.width() - millimetres.width()) < 0.5 && qAbs(sent.height() - millimetres.height()) < 0.5,
                  qPrintable(QStringLiteral("%1 x %2 mm").arg(sent.width()).arg(sent.height())));
         QCOMPARE(int(job->page->orientation()), orientation);
+        // The job is handed over on the paper it was painted on.
+        QCOMPARE(window.printService->submitted.size(), 1);
+        QVERIFY(window.printService->submitted.front().second.isEquivalentTo(job->page->pageSize()));
     }
 };
 

@@ -59,7 +59,7 @@ void TReport::PaintPage(QPainter& painter, int) const
     painter.restore();
 }
 
-bool TReport::Print(QPrinter& printer) const
+std::optional<QPageSize> TReport::Print(QPrinter& printer) const
 {
     const QPageLayout before = printer.pageLayout();
     const bool fullPageBefore = printer.fullPage();
@@ -78,9 +78,11 @@ bool TReport::Print(QPrinter& printer) const
         if (painter.isActive()) done = painter.end() && done;
         done = done && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
     }
+    const QPageSize printedOn = printer.pageLayout().pageSize();
     printer.setFullPage(fullPageBefore);
     printer.setPageLayout(before);
-    return done;
+    if (!done) return std::nullopt;
+    return printedOn;
 }
 
 std::vector<std::pair<const TReportElement*, QRectF>> TReport::PrintedExtents() const

@@ -9,6 +9,7 @@
 #include <QSizeF>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,8 +71,9 @@ public:
     void PaintPage(QPainter& painter, int number) const override;
 
     // Prints every page on Printer in the report's paper, orientation and margins; the printer's own
-    // page settings are as before afterwards. False when the job could not be started or failed.
-    bool Print(QPrinter& printer) const;
+    // page settings are as before afterwards. The paper as the printer took it (its own name for it),
+    // or none when the job could not be started or failed.
+    std::optional<QPageSize> Print(QPrinter& printer) const;
 
     // Where each printed control lies on the page, in design pixels from the paper's top-left corner.
     std::vector<std::pair<const TReportElement*, QRectF>> PrintedExtents() const;

@@ -98,21 +98,33 @@ void TReportLabel::Paint(QPainter& painter, const TPageScale& scale, QPointF ori
     painter.setFont(scaled);
     painter.setPen(QColor::fromRgb(Font.colour));
     const QFontMetricsF metrics(font, TextDevice());
-    const double width = box.width() / (scale.x * kDesignPerTextDot);
+    // Measured in dots of the text resolution, which every device shares, so that the same lines show
+    // on paper as in the preview.
+    const QRectF extent = Extent();
+    const double width = extent.width() / kDesignPerTextDot;
+    const double height = extent.height() / kDesignPerTextDot;
     const QStringList lines = Lines();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
+        const double top = static_cast<double>(i) * metrics.lineSpacing();
+        // A line that the label's height would cut across is left out: half a line reads as nothing,
+        // or as something else.
+        if (!AutoSize && i > 0 && top + metrics.height() > height) break;
+        const double advance = metrics.horizontalAdvance(line);
+        painter.save();
         double x = 0.0;
-        if (!AutoSize) {
-            const double spare = width - metrics.horizontalAdvance(line);
+        if (!AutoSize && NarrowToFit && advance > width) {
+            painter.scale(width / advance, 1.0);
+        } else if (!AutoSize) {
+            const double spare = width - advance;
             if (Alignment & Qt::AlignHCenter) x += spare / 2.0;
             if (Alignment & Qt::AlignRight) x += spare;
         }
-        const double top = static_cast<double>(i) * metrics.lineSpacing();
         if (Font.Vertical())
             DrawTurnedGlyphs(painter, line, QPointF(x, top), metrics);
         else
             painter.drawText(QPointF(x, top + metrics.ascent()), line);
+        painter.restore();
     }
 }
 

@@ -50,10 +50,10 @@ private:
 };
 
 // A caption in one font. An auto-size label is as large as its text, which it never cuts: its Height
-// is kept but limits nothing. A fixed-size label cuts its text at its Width and below its Height, so
-// that a long text leaves its neighbours readable; it is never less than one line high, so that a
-// label set lower than its font still shows its first line. Line breaks (CR, LF or both) start new
-// lines.
+// is kept but limits nothing. A fixed-size label cuts its text at its Width, so that a long text
+// leaves its neighbours readable, unless it narrows its glyphs to fit; it shows the lines that fit
+// whole in its Height, and never less than its first line, so that a label set lower than its font
+// still shows that. Line breaks (CR, LF or both) start new lines.
 class TReportLabel : public TReportElement {
 public:
     using TReportElement::TReportElement;
@@ -62,6 +62,9 @@ public:
     TReportFont Font;
     bool AutoSize = true;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    // A fixed-size label whose line is wider than its Width draws that line narrower, as wide as the
+    // label, instead of cutting it.
+    bool NarrowToFit = false;
 
     // The height as the control's size object takes it, in millimetres.
     void SetHeightMm(double mm);

@@ -1,18 +1,29 @@
 #include "TReportPrinter.h"
 
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
-std::unique_ptr<QPrinter> TReportPrinter::SystemPrinter(const QString& printerName)
+#include "TPrintQueue.h"
+
+TReportPrinter::TJob TReportPrinter::SystemJob(const QString& printerName)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-    if (info.isNull()) return nullptr;
+    if (info.isNull()) return {};
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     // Qt falls back on a PDF file when the queue is gone by now; that is no print.
-    if (printer->outputFormat() != QPrinter::NativeFormat) return nullptr;
-    return printer;
+    if (printer->outputFormat() != QPrinter::NativeFormat) return {};
+    // Qt hands a job to the queue itself and never looks at the answer, so a queue that refuses it
+    // would go unnoticed: the queue's document goes to a file of ours instead, and we hand that over.
+    auto spool = std::make_shared<QTemporaryDir>();
+    if (!spool->isValid()) return {};
+    const QString document = spool->filePath(QStringLiteral("job"));  // a ".pdf" would make it Qt's PDF printer
+    printer->setOutputFileName(document);
+    return {std::move(printer), [spool, printerName, document](const QString& title, const QPageSize& paper) {
+                return SubmitToPrintQueue(printerName, document, title, paper.key());
+            }};
 }
 
-TReportPrinter::TReportPrinter() : info_(std::make_unique<TSystemPrinterInfo>()), source_(SystemPrinter) {}
+TReportPrinter::TReportPrinter() : info_(std::make_unique<TSystemPrinterInfo>()), source_(SystemJob) {}
 
 std::optional<TDefaultPrinter> TReportPrinter::Default() const { return info_->DefaultPrinter(); }
 
@@ -22,21 +33,21 @@ QPageLayout TReportPrinter::PageOf(const TDefaultPrinter& printer) const
     return QPageLayout(printer.pageSize, printer.orientation, QMarginsF());
 }
 
-std::unique_ptr<QPrinter> TReportPrinter::Open(const TDefaultPrinter& printer) const
+TReportPrinter::TJob TReportPrinter::Open(const TDefaultPrinter& printer) const
 {
-    std::unique_ptr<QPrinter> opened = source_(printer.name);
-    if (!opened || !opened->isValid()) return nullptr;
+    TJob job = source_(printer.name);
+    if (!job.printer || !job.printer->isValid()) return {};
     // A new printer object starts on A4 whatever the queue's paper; the report's page is set each time.
     const QPageLayout page = PageOf(printer);
-    opened->setPageOrientation(page.orientation());
-    opened->setPageSize(page.pageSize());
-    return opened;
+    job.printer->setPageOrientation(page.orientation());
+    job.printer->setPageSize(page.pageSize());
+    return job;
 }
 
 std::unique_ptr<QPrinter> TReportPrinter::OpenDefault() const
 {
     const std::optional<TDefaultPrinter> printer = Default();
-    return printer ? Open(*printer) : nullptr;
+    return printer ? Open(*printer).printer : nullptr;
 }
 
 void TReportPrinter::ChoosePage(const TDefaultPrinter& printer, const QPageLayout& page)

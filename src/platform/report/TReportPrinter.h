@@ -15,9 +15,17 @@
 
 class TReportPrinter {
 public:
-    // A printer object printing to the named printer; none when that printer cannot be reached.
-    using TSource = std::function<std::unique_ptr<QPrinter>(const QString& printerName)>;
-    static std::unique_ptr<QPrinter> SystemPrinter(const QString& printerName);
+    // One print on a printer: the printer object the report is painted on, and the hand-over of what
+    // was painted to the print service, with the job's name and the paper it was painted on; the
+    // hand-over is false when the service does not take the job.
+    struct TJob {
+        std::unique_ptr<QPrinter> printer;
+        std::function<bool(const QString& title, const QPageSize& paper)> submit;
+    };
+    // A job on the named printer; one without a printer object when that printer cannot be reached.
+    using TSource = std::function<TJob(const QString& printerName)>;
+    // A job on the named queue of the system's print service.
+    static TJob SystemJob(const QString& printerName);
 
     TReportPrinter();
 
@@ -25,14 +33,15 @@ public:
     std::optional<TDefaultPrinter> Default() const;
     // The paper and orientation a report takes on Printer.
     QPageLayout PageOf(const TDefaultPrinter& printer) const;
-    // A fresh printer object for Printer, set to PageOf(Printer); none when it cannot be reached.
-    std::unique_ptr<QPrinter> Open(const TDefaultPrinter& printer) const;
-    // Open(Default()), or none.
+    // A fresh job on Printer, its printer object set to PageOf(Printer); without a printer object when
+    // the printer cannot be reached.
+    TJob Open(const TDefaultPrinter& printer) const;
+    // The printer object of Open(Default()), or none.
     std::unique_ptr<QPrinter> OpenDefault() const;
     // The page set-up chose Page on Printer: it holds on that printer for the rest of the session.
     void ChoosePage(const TDefaultPrinter& printer, const QPageLayout& page);
 
-    // Other printer information and printer objects than the system's (tests: stand-ins).
+    // Other printer information and jobs than the system's (tests: stand-ins).
     void SetInfo(std::unique_ptr<TPrinterInfo> info);
     void SetSource(TSource source);
 

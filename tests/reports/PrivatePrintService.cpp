@@ -1,0 +1,272 @@
+#include "PrivatePrintService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+// A driver for a printer that takes PDF as it comes: the job passes through a copying filter into the
+// queue's file. The papers are those of an office printer and of a 55 mm roll.
+const char* const kPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TAVTEST.PPD"
+*Manufacturer: "TAV"
+*Product: "(Test Queue)"
+*ModelName: "TAV Test Queue"
+*ShortNickName: "TAV Test Queue"
+*NickName: "TAV Test Queue"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 gziptoany"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize Roll55/Roll 55 x 220 mm: "<</PageSize[156 624]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion Roll55/Roll 55 x 220 mm: "<</PageSize[156 624]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "12 12 583 830"
+*ImageableArea Letter/US Letter: "12 12 600 780"
+*ImageableArea Roll55/Roll 55 x 220 mm: "0 0 156 624"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension Roll55/Roll 55 x 220 mm: "156 624"
+)ppd";
+
+QString FindTool(const QString& name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty()) path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return path;
+}
+
+const QStringList kTools = {QStringLiteral("cupsd"), QStringLiteral("lpadmin"), QStringLiteral("lpstat"),
+                            QStringLiteral("cupsreject"), QStringLiteral("cupsdisable")};
+
+// A port of the loopback that nobody listens on now.
+int FreePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool Answers(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answered;
+}
+
+bool Write(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+}  // namespace
+
+std::string TPrivatePrintService::Missing()
+{
+    QStringList missing;
+    for (const QString& tool : kTools)
+        if (FindTool(tool).isEmpty()) missing << tool;
+    if (missing.isEmpty()) return {};
+    return "not installed: " + missing.join(QStringLiteral(", ")).toStdString() +
+           " (the Debian package cups, which scripts/install-deps installs)";
+}
+
+TPrivatePrintService::~TPrivatePrintService()
+{
+    if (cupsd_.state() != QProcess::NotRunning) {
+        cupsd_.terminate();
+        if (!cupsd_.waitForFinished(10000)) {
+            cupsd_.kill();
+            cupsd_.waitForFinished(10000);
+        }
+    }
+    if (!server_.isEmpty()) {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+}
+
+std::string TPrivatePrintService::Start()
+{
+    if (!folder_.isValid()) return "no temporary folder: " + folder_.errorString().toStdString();
+    const QDir root(folder_.path());
+    // The service's filters run as the user "lp" when the test is root: they must reach the spool.
+    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "printed"})
+        if (!root.mkpath(QString::fromLatin1(sub))) return std::string("cannot make the folder ") + sub;
+    const int port = FreePort();
+    if (port == 0) return "no free port on the loopback";
+    server_ = QStringLiteral("127.0.0.1:%1").arg(port);
+
+    QByteArray files = QStringLiteral("ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
+                                      "StateDir %1/state\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                                      "PageLog %1/log/page_log\nPrintcap %1/state/printcap\nFileDevice Yes\n")
+                           .arg(root.path())
+                           .toUtf8();
+    // cupsd runs no filter as root: as root it takes the printing system's own user for them.
+    if (geteuid() == 0) files += "User lp\nGroup lp\nSystemGroup root\n";
+    const QByteArray daemon = QStringLiteral("Listen %1\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                                             "ErrorPolicy abort-job\n<Location />\n  Order allow,deny\n  Allow all\n"
+                                             "</Location>\n<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                             "  </Limit>\n</Policy>\n")
+                                  .arg(server_)
+                                  .toUtf8();
+    if (!Write(root.filePath(QStringLiteral("conf/cups-files.conf")), files) ||
+        !Write(root.filePath(QStringLiteral("conf/cupsd.conf")), daemon) || !Write(root.filePath(QStringLiteral("queue.ppd")), kPpd))
+        return "cannot write the service's configuration";
+
+    cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    cupsd_.setStandardOutputFile(root.filePath(QStringLiteral("log/cupsd.out")));
+    cupsd_.start(FindTool(QStringLiteral("cupsd")),
+                 {QStringLiteral("-f"), QStringLiteral("-c"), root.filePath(QStringLiteral("conf/cupsd.conf")),
+                  QStringLiteral("-s"), root.filePath(QStringLiteral("conf/cups-files.conf"))});
+    if (!cupsd_.waitForStarted(10000)) return "cupsd did not start: " + cupsd_.errorString().toStdString();
+    bool answering = false;
+    for (int attempt = 0; attempt < 200 && !answering && cupsd_.state() == QProcess::Running; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        answering = Answers(port);
+    }
+    if (!answering) return "cupsd does not answer on " + server_.toStdString() + ":\n" + ErrorLog().toStdString();
+
+    // This process's print client (Qt's and the program's) asks this service from now on, whatever
+    // server an earlier service in this process left it with.
+    qputenv("CUPS_SERVER", server_.toUtf8());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    cupsSetServer(server_.toUtf8().constData());
+    return {};
+}
+
+std::string TPrivatePrintService::AddQueue(const QString& queue, const QString& paper)
+{
+    const QString device = QStringLiteral("file://") + PrintedFile(queue);
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                           QStringLiteral("-P"), QDir(folder_.path()).filePath(QStringLiteral("queue.ppd")),
+                                           QStringLiteral("-o"), QStringLiteral("PageSize=") + paper});
+}
+
+std::string TPrivatePrintService::AddQueueWithoutDriver(const QString& queue)
+{
+    const QString device = QStringLiteral("file://") + PrintedFile(queue);
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                           QStringLiteral("-m"), QStringLiteral("raw")});
+}
+
+std::string TPrivatePrintService::SetDefaultPaper(const QString& queue, const QString& paper)
+{
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("PageSize=") + paper});
+}
+
+std::string TPrivatePrintService::MakeDefault(const QString& queue)
+{
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue});
+}
+
+std::string TPrivatePrintService::Command(const QString& program, const QString& queue) { return Run(program, {queue}); }
+
+int TPrivatePrintService::WaitingJobs(const QString& queue) const { return CountJobs(queue, {}); }
+
+int TPrivatePrintService::PrintedJobs(const QString& queue) const
+{
+    return CountJobs(queue, {QStringLiteral("-W"), QStringLiteral("completed")});
+}
+
+bool TPrivatePrintService::WaitUntilPrinted(const QString& queue, int count) const
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (PrintedJobs(queue) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+QString TPrivatePrintService::PrintedFile(const QString& queue) const
+{
+    return QDir(folder_.path()).filePath(QStringLiteral("printed/") + queue + QStringLiteral(".pdf"));
+}
+
+std::string TPrivatePrintService::Run(const QString& program, QStringList arguments, QString* output) const
+{
+    if (server_.isEmpty()) return "the service has not started";
+    // Named on every command, so that none of them reaches the system's service.
+    arguments.prepend(server_);
+    arguments.prepend(QStringLiteral("-h"));
+    QProcess process;
+    process.start(FindTool(program), arguments);
+    if (!process.waitForFinished(30000)) return program.toStdString() + " did not end: " + process.errorString().toStdString();
+    if (output) *output = QString::fromUtf8(process.readAllStandardOutput());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+                QString::fromUtf8(process.readAllStandardError()))
+            .toStdString();
+    return {};
+}
+
+int TPrivatePrintService::CountJobs(const QString& queue, const QStringList& which) const
+{
+    QString listing;
+    if (!Run(QStringLiteral("lpstat"), which + QStringList{QStringLiteral("-o"), queue}, &listing).empty()) return -1;
+    int jobs = 0;
+    for (const QString& line : listing.split(QLatin1Char('\n')))
+        jobs += line.startsWith(queue + QLatin1Char('-'));
+    return jobs;
+}
+
+QString TPrivatePrintService::ErrorLog() const
+{
+    QFile log(QDir(folder_.path()).filePath(QStringLiteral("log/error_log")));
+    if (!log.open(QIODevice::ReadOnly)) return QStringLiteral("(no error log)");
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    return lines.mid(std::max<qsizetype>(0, lines.size() - 20)).join(QLatin1Char('\n'));
+}
