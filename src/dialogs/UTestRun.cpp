@@ -67,6 +67,7 @@ bool TTestRun::SetAsideTestInMemory()
     if (!FFrm.MayReplaceTestInMemory()) return false;
     gDataSaved = 0;
     gDataValid = 0;
+    gTestFileName = kNewTestFileName;  // the test left memory: the caption names none until one arrives
     FFrm.ArrangeResultColumns();
     FFrm.UpdateFileActions();
     FFrm.UpdateCaption();

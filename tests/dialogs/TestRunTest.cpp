@@ -500,6 +500,30 @@ private slots:
         if (wait == EndCommand) QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
     }
 
+    // The operator did not keep the unsaved test, and the line went down during the acquisition: the
+    // screen is empty and the caption names no test that is gone.
+    void aLostLinkAfterADeclinedSaveShowsANewTest()
+    {
+        TSessionOptions options;
+        options.faults = {{TFault::TKind::HangUp, 'J', 1000}};
+        TInstrumentRig rig(options);
+        TFrmMain& frm = rig.Frm();
+        MakeCloseTest(5);
+        gTestParam.iSourceMode = 2;
+        frm.UpdateCaption();
+        QCOMPARE(frm.windowTitle(), QStringLiteral("TavmeterV1.2 - 未保存数据"));
+        recorder->QueueAnswer(TMsgResult::No);
+        TDialogDriver driver;
+        PressTestWhenReady(driver);
+        frm.ActTest->trigger();
+
+        QVERIFY(driver.Finished());
+        QVERIFY(rig.Instrument().HungUp());
+        QCOMPARE(int(gDataValid), 0);
+        QVERIFY(frm.Results().IsEmpty(TResultModel::ChanEdit("G", 1)));
+        QCOMPARE(frm.windowTitle(), QStringLiteral("TavmeterV1.2 - 新建试验"));
+    }
+
     void noPortNoParameterFrame()
     {
         TFrmMain frm;  // the port of the test folder cannot be opened
