@@ -83,7 +83,8 @@ public:
     // Offers to save a test that is in memory and in no file; true when the operator said Yes.
     bool AskSaveCurrentData();
     // Offers that save before the test in memory is replaced; false when the operator wanted the test
-    // kept and it is in no file after all: the caller then leaves it alone.
+    // kept and it is in no file after all, or when the program is closing unattended: the caller then
+    // leaves it alone.
     bool MayReplaceTestInMemory();
     // Copies the header edits into the settings record; false at the first text too long.
     bool GatherTestInfo();

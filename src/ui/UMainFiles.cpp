@@ -153,7 +153,9 @@ bool TFrmMain::MayReplaceTestInMemory()
 {
     // A measurement may not be repeatable: one the operator wanted kept that did not reach a file
     // (the file dialog cancelled, the save failed) stays.
-    return !(AskSaveCurrentData() && gDataSaved == 0);
+    const bool keptInNoFile = AskSaveCurrentData() && gDataSaved == 0;
+    // Closing unattended (a signal came, perhaps while the question was open): nothing new starts.
+    return !keptInNoFile && !FUnattended;
 }
 
 void TFrmMain::SetAsideUnsavedTest()

@@ -1,6 +1,7 @@
 // The test command against the stand-in instrument on a pseudo-terminal: whole runs through the real
 // test-control dialog, the results matching the same curves opened from a file; Cancel at each wait;
 // bad sums; a line that hangs up; the test in memory before a run.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include "InstrumentRig.h"
 #include "MessageLog.h"
 #include "QtChecks.h"
+#include "ScopedMessageHandler.h"
 #include "SlowClock.h"
 #include "ui/WindowTestCase.h"
 #include "analysis/SampleAccess.h"
@@ -571,6 +573,30 @@ private slots:
         QCOMPARE(gVoltData.size(), std::size_t(5004));
         QVERIFY(rig.FramesTaken().empty());  // nothing was sent
         QVERIFY(frm.ActTest->isEnabled());
+    }
+
+    // A signal while the save question is open: the question gets its safe answer, the test in
+    // memory is set aside, and no test starts on the instrument while the program closes.
+    void aSignalDuringTheSaveQuestionStartsNoTest()
+    {
+        TInstrumentRig rig;
+        TFrmMain& frm = rig.Frm();
+        MakeCloseTest(5);
+        frm.UpdateFileActions();
+        TScopedMessageHandler keepRecorder;
+        SetMessageHandler([&frm](const TMessage&) {
+            frm.BeginUnattendedClose();
+            return TMsgResult::No;  // the box rejected
+        });
+        TDialogDriver driver;
+        bool dialogShown = false;
+        CancelTestDialog(driver, dialogShown);
+        frm.ActTest->trigger();
+
+        QVERIFY(!dialogShown);
+        QVERIFY(rig.FramesTaken().empty());  // nothing was sent
+        QCOMPARE(int(gDataSaved), 1);        // set aside
+        QCOMPARE(QDir(folder->Path() + QStringLiteral("测试记录")).entryList({QStringLiteral("未保存数据_*.ruv")}).size(), 1);
     }
 };
 

@@ -39,5 +39,8 @@ for how in ctrl-c script; do
   grep -q "^iTestMode=3" "$work/Ruv.ini" || fail "$how: Ruv.ini not written again"
   grep -q "^KeptByHand=1" "$work/Ruv.ini" || fail "$how: Ruv.ini lost a key"
   [ ! -e "/tmp/.X${display#:}-lock" ] || fail "$how: the virtual X server still runs"
+  # Nobody is there to answer: no message may have been given, not even on standard error.
+  ! grep -q "^TavmeterV1.2: " "$work/out" || fail "$how: a message was given with nobody to answer it"
+  ! grep -q "XDG_RUNTIME_DIR" "$work/out" || fail "$how: the program had no runtime folder of its own"
   echo "$how: closed normally, then the display"
 done

@@ -70,6 +70,9 @@ for round in idle question; do
   [ ${#kept[@]} -eq 1 ] || fail "$round: ${#kept[@]} files in 测试记录"
   [[ "$(basename "${kept[0]}")" =~ ^未保存数据_[0-9]{14}\.ruv$ ]] || fail "$round: kept as ${kept[0]}"
   grep -qF "未保存的测试数据已存入：${kept[0]}" "$work/out" || fail "$round: the path was not told"
+  # Not asked whether to save, nor anything else, on standard error where nobody answers.
+  ! grep -q "^TavmeterV1.2: " "$work/out" || fail "$round: a question was asked with nobody to answer it"
+  ! grep -q "要保存当前的测试数据吗" "$work/out" || fail "$round: asked whether to save"
   # A 0.5 s test of A1, B1 and C1: 279 + (4 + 5004) x 2 + (4 + 10004) + 3 x (4 + 5005) + 9 x 4 bytes.
   [ "$(stat -c %s "${kept[0]}")" -eq 35366 ] || fail "$round: the file has $(stat -c %s "${kept[0]}") bytes"
 
