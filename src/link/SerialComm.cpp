@@ -77,6 +77,15 @@ speed_t SpeedOf(std::uint32_t baudRate, bool& known)
     return B0;
 }
 
+// Discards what the driver still holds to send, so that closing the port never waits on it. What it
+// has passed on is left alone: a pseudo-terminal's flush would also drop bytes on their way to the
+// other side, which a drained close has promised to deliver.
+void FlushUnsentOutput(int fd)
+{
+    int unsent = 0;
+    if (::ioctl(fd, TIOCOUTQ, &unsent) != 0 || unsent > 0) ::tcflush(fd, TCOFLUSH);
+}
+
 void SetModemLine(int fd, int line, bool raised)
 {
     ::ioctl(fd, raised ? TIOCMBIS : TIOCMBIC, &line);  // a device without modem lines refuses; no matter
@@ -259,7 +268,7 @@ void TComm::TLink::EndWriter()
         queue.clear();
         notices->sendDataEmpty = true;
     }
-    ::tcflush(fd, TCOFLUSH);
+    FlushUnsentOutput(fd);
 }
 
 // The notice goes out only once no write can be queued any more: a handler that writes on it is
@@ -395,7 +404,7 @@ void TComm::StopComm()
     Signal(link.closeFd);
     ::tcflush(link.fd, TCIFLUSH);
     link.reader.join();
-    ::tcflush(link.fd, TCOFLUSH);
+    FlushUnsentOutput(link.fd);
     notices_->sendDataEmpty = true;
     link.writer.join();
     link_.reset();

@@ -47,14 +47,15 @@ void WriteAll(int fd, const Bytes& bytes)
     }
 }
 
-// Reads count bytes, or fewer when the line stays silent for two minutes (only a guard against a hang).
-Bytes ReadFor(int fd, std::size_t count)
+// Reads count bytes, or fewer when the line stays silent for Silence (by default two minutes: only a
+// guard against a hang).
+Bytes ReadFor(int fd, std::size_t count, std::chrono::milliseconds silence = 120s)
 {
     Bytes bytes(count);
     std::size_t done = 0;
     while (done < count) {
         pollfd readable{fd, POLLIN, 0};
-        if (::poll(&readable, 1, 120'000) <= 0) break;
+        if (::poll(&readable, 1, static_cast<int>(silence.count())) <= 0) break;
         const ssize_t n = ::read(fd, bytes.data() + done, count - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -446,6 +447,26 @@ TEST_F(SerialCommTest, DrainedWritesAllGoOutBeforeThePortCloses)
     EXPECT_EQ(received.size(), sent.size());
     EXPECT_TRUE(received == sent);
     EXPECT_TRUE(comm.DrainWrites(0ms));  // closed: nothing to send
+}
+
+// The last frame before a close (the instrument's source switched off, say) reaches the other side
+// even when that side has not read yet and the port closes the moment the frame has left: closing
+// discards only what never left. (A pseudo-terminal holds what its reader has not taken on the way,
+// where flushing the output would drop it.)
+TEST_F(SerialCommTest, WhatLeftBeforeADrainedCloseArrivesUnreadAsItWas)
+{
+    comm.StartComm();
+    Bytes sent(6000);
+    std::iota(sent.begin(), sent.end(), 0);
+    const Bytes sourceOff = {0x1E, 0x01, 0x00, 0x1F};
+    sent.insert(sent.end(), sourceOff.begin(), sourceOff.end());
+    ASSERT_TRUE(comm.WriteCommData(sent.data(), 6000));
+    ASSERT_TRUE(comm.WriteCommData(sourceOff.data(), static_cast<std::uint16_t>(sourceOff.size())));
+    ASSERT_TRUE(comm.DrainWrites(120s));  // only a guard against a hang
+    comm.StopComm();
+    const Bytes received = ReadFor(pty.MasterFd(), sent.size(), 5s);  // all of it is on the line by now
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
 }
 
 TEST(LineCounters, ChangedCountersBecomeErrorBitsAndModemEvents)
