@@ -18,6 +18,7 @@ std::string WriteFailureReason(int error)
     case EDQUOT: return "超出磁盘配额";
     case ENOTDIR: return "路径中有一项不是文件夹";
     case EISDIR: return "已有同名的文件夹";
+    case EEXIST: return "同名的文件都已存在";  // a file that may take no name of another
     case EFBIG: return "文件太大";
     case EIO: return "磁盘读写出错";
     case EINVAL: return "文件名不合法";

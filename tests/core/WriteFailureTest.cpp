@@ -17,7 +17,7 @@ TEST(WriteFailureText, NamesTheFileAndTheReasonBeneathTheMessage)
     const TCase cases[] = {
         {ENOSPC, "磁盘空间不足"},   {EACCES, "没有写入权限"}, {EPERM, "没有写入权限"},
         {EROFS, "只读文件系统"},    {ENOENT, "文件夹不存在"}, {ENAMETOOLONG, "文件名太长"},
-        {EDQUOT, "超出磁盘配额"},
+        {EDQUOT, "超出磁盘配额"},   {EEXIST, "同名的文件都已存在"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(WriteFailureText("保存数据文件失败！", "/path/x.ruv", c.error),

@@ -648,6 +648,7 @@ private slots:
         QTest::newRow("names of the coming minute taken") << "taken";
         QTest::newRow("test folder cannot be made") << "blocked";
         QTest::newRow("the save itself fails") << "full";
+        QTest::newRow("every name of the coming minute taken") << "exhausted";
     }
     void unattendedCloseKeepsAnUnsavedTestWithoutAsking()
     {
@@ -656,14 +657,19 @@ private slots:
         const auto stampNow = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")); };
         const QString before = stampNow();
         QStringList taken;
-        if (folderState == QStringLiteral("taken")) {
+        if (folderState == QStringLiteral("taken") || folderState == QStringLiteral("exhausted")) {
+            // The name of each second; when exhausted, also "_2" .. "_100" of each.
             QVERIFY(QDir().mkpath(tests));
             const QDateTime start = QDateTime::fromString(before, QStringLiteral("yyyyMMddhhmmss"));
+            const int perSecond = folderState == QStringLiteral("exhausted") ? 100 : 1;
             for (int s = 0; s <= 60; ++s) {
-                taken << QStringLiteral("未保存数据_%1.ruv").arg(start.addSecs(s).toString(QStringLiteral("yyyyMMddhhmmss")));
-                QFile file(tests + QLatin1Char('/') + taken.last());
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                QCOMPARE(file.write("earlier"), qint64{7});
+                const QString stem = QStringLiteral("未保存数据_") + start.addSecs(s).toString(QStringLiteral("yyyyMMddhhmmss"));
+                for (int n = 1; n <= perSecond; ++n) {
+                    taken << (n == 1 ? stem : stem + QStringLiteral("_%1").arg(n)) + QStringLiteral(".ruv");
+                    QFile file(tests + QLatin1Char('/') + taken.last());
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                    QCOMPARE(file.write("earlier"), qint64{7});
+                }
             }
         } else if (folderState == QStringLiteral("blocked")) {
             QFile file(tests);  // a file where the folder would be
@@ -696,18 +702,30 @@ private slots:
         LoadSettings();
         QCOMPARE(int(gTestParam.iM3TestTime), 7);
 
-        if (folderState == QStringLiteral("blocked") || folderState == QStringLiteral("full")) {
+        if (folderState != QStringLiteral("missing") && folderState != QStringLiteral("taken")) {
             QVERIFY(!kept);
             const QString file = folderState == QStringLiteral("blocked")
                                      ? tests
                                      : QStringLiteral("%1/未保存数据_%2.ruv").arg(tests, before);
-            const QString reason = folderState == QStringLiteral("blocked") ? QStringLiteral("路径中有一项不是文件夹")
-                                                                            : QStringLiteral("文件太大");
+            const std::map<QString, QString> reasons = {{QStringLiteral("blocked"), QStringLiteral("路径中有一项不是文件夹")},
+                                                        {QStringLiteral("full"), QStringLiteral("文件太大")},
+                                                        {QStringLiteral("exhausted"), QStringLiteral("同名的文件都已存在")}};
+            const QString reason = reasons.at(folderState);
             const QString expected = QStringLiteral("未保存的测试数据无法存入！\n\n文件：%1\n原因：%2\n").arg(file, reason);
             // The stamp may have turned over a second between the two readings.
             QVERIFY2(told == expected || told == QString(expected).replace(before, after), qPrintable(told));
-            if (folderState == QStringLiteral("blocked")) QVERIFY(QFileInfo(tests).isFile());
-            else QVERIFY(QDir(tests).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+            if (folderState == QStringLiteral("blocked")) {
+                QVERIFY(QFileInfo(tests).isFile());
+                return;
+            }
+            QStringList left = QDir(tests).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString& name : taken) QVERIFY(left.removeOne(name));
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+            for (const QString& name : taken.mid(0, 3)) {
+                QFile earlier(tests + QLatin1Char('/') + name);
+                QVERIFY(earlier.open(QIODevice::ReadOnly));
+                QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+            }
             return;
         }
         QVERIFY(kept);
