@@ -36,8 +36,8 @@ QString TestFileFilter()
 
 std::string FileNameOnly(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
-// A test set aside unattended takes the first of Stem, Stem_2 ... Stem_<this> that no file in Folder
-// has; should all be taken (a full folder of one second's names), it is not written at all.
+// A test set aside unattended takes the first of Stem, Stem_2 ... Stem_100 that no file in Folder has;
+// should all be taken, it is not written at all rather than searched for without end.
 constexpr int kSetAsideNames = 100;
 
 std::vector<std::string> SetAsideNames(const QString& folder, const QString& stem)
