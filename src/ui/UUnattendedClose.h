@@ -34,7 +34,6 @@ public:
     TUnattendedClose(TFrmMain& frm, const TQtMainThread& mainThread, int topLoopLevel);
 
     void Request();
-    bool Requested() const { return FRequested; }
 
     // How the program ends: leaving the event loop once the main window has closed; at once, the
     // process ending, when the windows could not be closed. Both run at most once, and only one.

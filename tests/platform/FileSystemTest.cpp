@@ -13,9 +13,9 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "FileSizeLimit.h"
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 #include "platform/SoftKeyboard.h"
@@ -304,16 +304,14 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheReasonOfItsFirstFailure)
     }
 
     // Past the size a process may write, the write itself fails once the temporary is made.
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct rlimit small = {1000, limit.rlim_max};
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    errno = 0;
-    const bool written = WriteFileAtomically(Path("earlier"), std::string(5000, 'x'));
-    const int error = errno;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    int error = 0;
+    {
+        TFileSizeLimit limit(1000);
+        errno = 0;
+        written = WriteFileAtomically(Path("earlier"), std::string(5000, 'x'));
+        error = errno;
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(error, EFBIG);
 
