@@ -1,68 +1,120 @@
 #include "UReportActions.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "UDlgMainReport.h"
-#include "UDlgPreview.h"
 #include "UDlgPrintAdjust.h"
 #include "UReportChart.h"
 #include "UReportFill.h"
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
+#include "platform/report/TPageSetupDialog.h"
 #include "ui/UMain.h"
 
 namespace {
-void ShowPrintFailed() { ShowMessage("打印失败！\r\r请检查打印机是否正常。", kMsgCaption, TMsgIcon::Warning); }
 
-// Qt's page set-up of a print service's queue opens on the queue's own default paper, whatever paper
-// the printer object holds, and OK writes what it shows: the paper the next print takes is chosen in
-// it before it opens, where the queue offers that paper.
-void OpenOnPaper(QPageSetupDialog& dialog, const QPageSize& paper)
+const char* const kNoPrinter = "没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。";
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QString NoAnswer(std::chrono::seconds bound)
 {
-    auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-    if (!papers) return;
-    for (int i = 0; i < papers->count(); ++i) {
-        const QVariant offered = papers->itemData(i);
-        if (offered.canConvert<QPageSize>() && offered.value<QPageSize>().isEquivalentTo(paper)) {
-            papers->setCurrentIndex(i);
-            return;
-        }
-    }
+    return QStringLiteral("打印服务在%1秒内没有应答").arg(bound.count());
 }
+
+// "打印失败！" with the printer and the reason beneath, as every failure of the program names them.
+void SayPrintFailed(const QString& printer, const QString& reason)
+{
+    ShowMessage(Utf8(QStringLiteral("打印失败！\r\r打印机：%1\r原因：%2。").arg(printer, reason)), kMsgCaption, TMsgIcon::Warning);
+}
+
+std::string LookupFailure(const TServiceAnswer<TPrinterLookup>& answer, std::chrono::seconds bound)
+{
+    return Utf8(answer.end == TServiceWaitEnd::TimedOut ? NoAnswer(bound) : answer.result->failure);
+}
+
 }  // namespace
 
 TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
 {
-    DlgPrinterSetup = [](QPrinter& printer, QWidget* owner) {
-        QPageSetupDialog dialog(&printer, owner);
-        OpenOnPaper(dialog, printer.pageLayout().pageSize());
-        dialog.exec();
+    DlgPrinterSetup = [](const TDefaultPrinter& printer, const TReportSheet& current, QWidget* owner) -> std::optional<TReportSheet> {
+        TPageSetupDialog dialog(printer, current, owner);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Sheet();
     };
     frm.installEventFilter(this);
 }
 
+TServiceAnswer<TPrinterLookup> TReportCommands::AskDefaultPrinter()
+{
+    const std::shared_ptr<TPrintService> service = FPrinter.SharedService();
+    return AskPrintService<TPrinterLookup>(&FFrm, QStringLiteral("正在查询打印机，请稍候..."), kPrinterWait,
+                                           [this] { return FClosing; },
+                                           [service](TServiceCall& call) { return service->DefaultPrinter(call); });
+}
+
 void TReportCommands::ActPrintExecute()
 {
-    const std::optional<TDefaultPrinter> target = FPrinter.Default();
-    if (!target) {
-        ShowMessage("没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。", kMsgCaption,
-                    TMsgIcon::Warning);
+    if (FAsking) return;
+    const QScopedValueRollback asking(FAsking, true);
+    const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
+    if (lookup.end == TServiceWaitEnd::Cancelled) return;
+    if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty()) {
+        ShowMessage("没有取得打印机，不能打印报告！\r\r原因：" + LookupFailure(lookup, kPrinterWait) +
+                        "。\r\r请检查打印服务，或用“打印预览”查看报告。",
+                    kMsgCaption, TMsgIcon::Warning);
         return;
     }
-    const TReportPrinter::TJob job = FPrinter.Open(*target);
-    if (!job.printer) {
-        ShowPrintFailed();
+    if (!lookup.result->printer) {
+        ShowMessage(kNoPrinter, kMsgCaption, TMsgIcon::Warning);
         return;
     }
+    const TDefaultPrinter& printer = *lookup.result->printer;
+    const TSheetOnPrinter sheet = FPrinter.SheetOf(printer);
+    if (!sheet.sheet) {
+        SayPrintFailed(printer.name, QStringLiteral("打印机已不提供页面设置所选的纸张（%1）").arg(sheet.missingPaper));
+        return;
+    }
+    PrintOn(printer, *sheet.sheet);
+}
+
+void TReportCommands::PrintOn(const TDefaultPrinter& printer, const TReportSheet& sheet)
+{
     TQrpMain QrpMain;
-    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, job.printer.get());
+    FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, &sheet);
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPrint);
-    const std::optional<QPageSize> paper = QrpMain.Report().Print(*job.printer);
-    if (!paper || !job.submit(QrpMain.Report().ReportTitle, *paper)) ShowPrintFailed();
+    // The document is ours until the request that hands it over has ended, however late that is.
+    auto spool = std::make_shared<QTemporaryDir>();
+    const QString document = spool->filePath(QStringLiteral("report.pdf"));
+    if (!spool->isValid() || !QrpMain.Report().WritePdf(document, sheet.paper.size)) {
+        SayPrintFailed(printer.name, QStringLiteral("报告无法写入临时文件"));
+        return;
+    }
+    const TPrintJob job{printer.name, document, QrpMain.Report().ReportTitle, sheet.paper.keyword};
+    const std::shared_ptr<TPrintService> service = FPrinter.SharedService();
+    const TServiceAnswer<THandOver> handOver = AskPrintService<THandOver>(
+        &FFrm, QStringLiteral("正在把报告交给打印机，请稍候..."), kHandOverWait, [this] { return FClosing; },
+        [service, job, spool](TServiceCall& call) { return service->Submit(job, call); });
+    switch (handOver.end) {
+    case TServiceWaitEnd::Answered:
+        if (!handOver.result->taken) SayPrintFailed(printer.name, handOver.result->failure);
+        return;
+    case TServiceWaitEnd::TimedOut:
+    case TServiceWaitEnd::Cancelled:
+        // Given up on before its release, the job never prints: it is held, and dropped when the
+        // service answers again. Past it, the service has the job, and may print it when it wakes.
+        if (handOver.pastPointOfNoReturn)
+            ShowMessage(Utf8(QStringLiteral("打印服务没有应答！\r\r打印机：%1\r报告已交给打印服务，可能在打印服务恢复后打印。").arg(printer.name)),
+                        kMsgCaption, TMsgIcon::Warning);
+        else if (handOver.end == TServiceWaitEnd::TimedOut)
+            SayPrintFailed(printer.name, NoAnswer(kHandOverWait) + QStringLiteral("，报告没有打印"));
+        return;
+    }
 }
 
 void TReportCommands::ActPrintViewExecute()
@@ -72,8 +124,20 @@ void TReportCommands::ActPrintViewExecute()
         FPreview->activateWindow();
         return;
     }
+    if (FAsking) return;
+    std::optional<TReportSheet> sheet;
+    {
+        const QScopedValueRollback asking(FAsking, true);
+        const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
+        if (lookup.end == TServiceWaitEnd::Cancelled) return;
+        if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
+            ShowMessage("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：" + LookupFailure(lookup, kPrinterWait) + "。",
+                        kMsgCaption, TMsgIcon::Information);
+        else if (lookup.result->printer)
+            sheet = FPrinter.SheetOf(*lookup.result->printer).sheet;
+    }
     TQrpMain QrpMain;
-    FillReportTexts(FFrm, QrpMain, 0, 0, TQrpMain::kModePreview, FPrinter.OpenDefault().get());
+    FillReportTexts(FFrm, QrpMain, 0, 0, TQrpMain::kModePreview, sheet ? &*sheet : nullptr);
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPreview);
     FPreview = QuickRepPreview(QrpMain);
     QEventLoop wait;
@@ -83,19 +147,28 @@ void TReportCommands::ActPrintViewExecute()
 
 void TReportCommands::ActPageSetExecute()
 {
-    const std::optional<TDefaultPrinter> target = FPrinter.Default();
-    const std::unique_ptr<QPrinter> printer = target ? FPrinter.Open(*target).printer : nullptr;
-    if (!printer) {
-        ShowMessage("页面设置出错！", kMsgCaption, TMsgIcon::Information);
+    if (FAsking) return;
+    const QScopedValueRollback asking(FAsking, true);
+    const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
+    if (lookup.end == TServiceWaitEnd::Cancelled) return;
+    std::string reason;
+    if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
+        reason = LookupFailure(lookup, kPrinterWait);
+    else if (!lookup.result->printer)
+        reason = "没有安装打印机";
+    if (!reason.empty()) {
+        ShowMessage("页面设置出错！\r\r原因：" + reason + "。", kMsgCaption, TMsgIcon::Information);
         return;
     }
-    const QPageLayout before = printer->pageLayout();
-    DlgPrinterSetup(*printer, &FFrm);
-    // Only a paper or orientation changed here is the operator's choice; otherwise the printer's
-    // own default goes on holding, and is followed when it changes.
-    const QPageLayout after = printer->pageLayout();
-    if (!after.pageSize().isEquivalentTo(before.pageSize()) || after.orientation() != before.orientation())
-        FPrinter.ChoosePage(*target, after);
+    const TDefaultPrinter& printer = *lookup.result->printer;
+    const TSheetOnPrinter shown = FPrinter.SheetOf(printer);
+    // A paper chosen earlier that the queue no longer offers: the set-up opens on the queue's own.
+    const TReportSheet current = shown.sheet ? *shown.sheet : TReportPrinter::QueueSheetOf(printer);
+    const std::optional<TReportSheet> chosen = DlgPrinterSetup(printer, current, &FFrm);
+    // Only a paper or orientation changed here is the operator's choice; otherwise the printer's own
+    // default goes on holding, and is followed when it changes.
+    if (chosen && (chosen->paper.keyword != current.paper.keyword || chosen->orientation != current.orientation))
+        FPrinter.ChooseSheet(printer, *chosen);
 }
 
 void TReportCommands::ActPrintAdjustExecute()
@@ -106,9 +179,13 @@ void TReportCommands::ActPrintAdjustExecute()
 
 bool TReportCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    // A preview does not outlive the main window: once the window has been closed, so is the preview,
-    // which lets the waiting preview command end.
-    if (watched == &FFrm && event->type() == QEvent::Hide && !event->spontaneous() && FPreview) FPreview->close();
+    // Nothing of the report outlives the main window: once the window has been closed, so is the
+    // preview, which lets the waiting preview command end, and a wait for the print service ends.
+    if (watched == &FFrm && event->type() == QEvent::Hide && !event->spontaneous()) {
+        FClosing = true;
+        if (FPreview) FPreview->close();
+    }
+    if (watched == &FFrm && event->type() == QEvent::Show) FClosing = false;
     return QObject::eventFilter(watched, event);
 }
 

@@ -10,7 +10,7 @@
 #include "ui/UResultTable.h"
 
 void FillReportTexts(TFrmMain& frm, TQrpMain& report, int LRAdjust, int TopAdjust, std::uint8_t Mode,
-                     const QPrinter* printer)
+                     const TReportSheet* sheet)
 {
     const TResultTablePage& table = *frm.ResultTable();
     const TCaptionLookup caption = [&table](const std::string& label) {
@@ -18,6 +18,7 @@ void FillReportTexts(TFrmMain& frm, TQrpMain& report, int LRAdjust, int TopAdjus
         return shown ? shown->text() : QString();
     };
     report.Cells = ReportCells(frm.Results(), caption, gTestParam.iTouchType, gTestParam.iOperateMode);
-    const TPrinterPaper paper = PaperOf(printer);
-    report.Prepare(paper.isA4, paper.portrait, LRAdjust, TopAdjust, Mode);
+    const bool isA4 = !sheet || sheet->IsA4();
+    const bool portrait = !sheet || sheet->orientation == QPageLayout::Portrait;
+    report.Prepare(isA4, portrait, LRAdjust, TopAdjust, Mode);
 }

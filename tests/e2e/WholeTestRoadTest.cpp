@@ -87,9 +87,9 @@ private slots:
         const TShellOpener previousOpener = SetShellOpener([&opened](const QString& path) { opened << path; });
         const QString pdf = program + QStringLiteral("report.pdf");
         const auto printService = std::make_shared<TStandInPrintService>();
-        printService->defaultPrinter = TDefaultPrinter{QStringLiteral("PDF"), QPageSize(QPageSize::A4), QPageLayout::Portrait};
-        printService->makePrinter = PdfPrinters(pdf);
-        UseStandInPrintService(report->Printer(), printService);
+        printService->defaultPrinter = StandInPrinter(QStringLiteral("PDF"), QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        printService->documentCopy = pdf;
+        report->Printer().SetService(printService);
         frm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         frm.resize(1280, 800);
         frm.show();

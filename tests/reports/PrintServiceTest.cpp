@@ -1,31 +1,51 @@
 // The system's print service as the program meets it, played by a cupsd of the test's own: the default
-// printer and its queue's paper as the program reads them, what the print command does with a queue
-// that takes, refuses or keeps its job, and the page set-up of such a queue.
+// printer and its queue's papers as the program reads them; what the print command does with a queue
+// that takes, refuses or keeps its job; the paper chosen in the page set-up as the queue and the
+// printer receive it; and a service that stops answering (SIGSTOP), during which the window goes on
+// answering, the wait ends in a message, and a job the operator was told failed never prints.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
-#include <QPageSetupDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "PdfTools.h"
 #include "PrivatePrintService.h"
 #include "ReportFixture.h"
+#include "platform/report/TCupsPrintService.h"
+#include "reports/UDlgMainReport.h"
+#include "platform/report/TPageSetupDialog.h"
+#include "ui/UProcess.h"
 
 void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 const QString kOffice = QStringLiteral("Office");
-const char* const kPrintFailed = "打印失败！\r\r请检查打印机是否正常。";
+const QString kTitle = QStringLiteral("预览试验报告");
 
-// Page sizes in whole points, as the papers of the service's driver give them.
+// The papers of the test's driver, by the names the service gives them (PWG media names), and their
+// sizes in whole points (the roll: 156 x 624 points, 55.03 x 220.13 mm).
+const QString kA4 = QStringLiteral("iso_a4_210x297mm");
+const QString kLetter = QStringLiteral("na_letter_8.5x11in");
+const QString kRoll = QStringLiteral("custom_55.03x220.13mm_55.03x220.13mm");
 const QSize kA4Points(595, 842), kLetterPoints(612, 792), kRollPoints(156, 624);
+
+constexpr int kHeld = TPrivatePrintService::kHeldJob, kCancelled = TPrivatePrintService::kCancelledJob;
+constexpr int kCompleted = TPrivatePrintService::kCompletedJob;
 
 class PrintService : public ::testing::Test {
 protected:
@@ -35,6 +55,12 @@ protected:
         if (!missing.empty()) GTEST_SKIP() << "No private print service: " << missing;
         ASSERT_EQ(service.Start(), "");
     }
+    // A queue of the test's driver on Paper, made the default.
+    void AddDefaultQueue(const QString& queue, const QString& paper, const QString& driver = QString())
+    {
+        ASSERT_EQ(service.AddQueue(queue, paper, driver), "");
+        ASSERT_EQ(service.MakeDefault(queue), "");
+    }
     TPrivatePrintService service;
 };
 
@@ -43,9 +69,9 @@ struct TSystemPrintWindow : TReportWindow {
     TSystemPrintWindow()
     {
         Load(TReportTestKind::MetalCloseOpen);
-        commands->Printer().SetInfo(std::make_unique<TSystemPrinterInfo>());
-        commands->Printer().SetSource(TReportPrinter::SystemJob);
+        commands->Printer().SetService(cups);
     }
+    std::shared_ptr<TCupsPrintService> cups = std::make_shared<TCupsPrintService>();
 };
 
 // The paper of the last job Queue printed, in whole points, and whether it holds the report.
@@ -60,16 +86,34 @@ TPrinted LastPrinted(const TPrivatePrintService& service, const QString& queue)
     return {info.sizePoints.toSize(), pdf::Text(file).contains(QStringLiteral("断路器动特性试验报告"))};
 }
 
-TEST_F(PrintService, TheDefaultPrinterAndItsQueuesPaperAsTheProgramReadsThem)
+QByteArray PrintedBytes(const TPrivatePrintService& service, const QString& queue)
 {
-    const TSystemPrinterInfo system;
-    EXPECT_FALSE(system.DefaultPrinter().has_value()) << "a service without printers";
+    QFile file(service.PrintedFile(queue));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string Messages(const TMessageRecorder& recorder)
+{
+    std::string all;
+    for (const TMessage& message : recorder.Messages()) all += "[" + message.text + "] ";
+    return all;
+}
+
+TEST_F(PrintService, TheDefaultPrinterAndItsQueuesPapersAsTheProgramReadsThem)
+{
+    TCupsPrintService system;
+    TServiceCall call;
+    TPrinterLookup lookup = system.DefaultPrinter(call);
+    EXPECT_FALSE(lookup.printer.has_value()) << "a service without printers";
+    EXPECT_EQ(lookup.failure, QString());
 
     struct Step {
         const char* name;
         std::function<std::string()> change;
         QString printer;
+        QString paper;  // its keyword; empty: the queue names none
         QSize points;
+        QPageLayout::Orientation orientation;
     };
     const Step steps[] = {
         {"a queue on A4 made the default",
@@ -77,51 +121,67 @@ TEST_F(PrintService, TheDefaultPrinterAndItsQueuesPaperAsTheProgramReadsThem)
              const std::string added = service.AddQueue(kOffice, QStringLiteral("A4"));
              return added.empty() ? service.MakeDefault(kOffice) : added;
          },
-         kOffice, kA4Points},
-        {"its paper becomes Letter", [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Letter")); }, kOffice, kLetterPoints},
-        {"its paper becomes the roll", [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Roll55")); }, kOffice, kRollPoints},
+         kOffice, kA4, kA4Points, QPageLayout::Portrait},
+        {"its paper becomes Letter", [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Letter")); }, kOffice, kLetter,
+         kLetterPoints, QPageLayout::Portrait},
+        {"its paper becomes the roll", [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Roll55")); }, kOffice, kRoll,
+         kRollPoints, QPageLayout::Portrait},
+        {"it prints landscape unless told otherwise",
+         [&] { return service.SetDefault(kOffice, QStringLiteral("orientation-requested-default=4")); }, kOffice, kRoll, kRollPoints,
+         QPageLayout::Landscape},
         {"another queue made the default",
          [&] {
              const std::string added = service.AddQueue(QStringLiteral("Lab"), QStringLiteral("Letter"));
              return added.empty() ? service.MakeDefault(QStringLiteral("Lab")) : added;
          },
-         QStringLiteral("Lab"), kLetterPoints},
-        {"the first one again", [&] { return service.MakeDefault(kOffice); }, kOffice, kRollPoints},
-        // The report's own paper stands in for the paper a queue does not name.
+         QStringLiteral("Lab"), kLetter, kLetterPoints, QPageLayout::Portrait},
+        {"the first one again", [&] { return service.MakeDefault(kOffice); }, kOffice, kRoll, kRollPoints, QPageLayout::Landscape},
         {"a queue without a driver made the default",
          [&] {
              const std::string added = service.AddQueueWithoutDriver(QStringLiteral("Raw"));
              return added.empty() ? service.MakeDefault(QStringLiteral("Raw")) : added;
          },
-         QStringLiteral("Raw"), kA4Points},
+         QStringLiteral("Raw"), QString(), QSize(), QPageLayout::Portrait},
     };
     for (const Step& step : steps) {
         ASSERT_EQ(step.change(), "") << step.name;
-        const std::optional<TDefaultPrinter> printer = system.DefaultPrinter();
-        ASSERT_TRUE(printer) << step.name;
-        EXPECT_EQ(printer->name, step.printer) << step.name;
-        EXPECT_EQ(printer->pageSize.sizePoints(), step.points) << step.name;
-        EXPECT_EQ(printer->orientation, QPageLayout::Portrait) << step.name;  // a queue's orientation is not read
+        lookup = system.DefaultPrinter(call);
+        ASSERT_TRUE(lookup.printer) << step.name;
+        const TDefaultPrinter& printer = *lookup.printer;
+        EXPECT_EQ(printer.name, step.printer) << step.name;
+        EXPECT_EQ(printer.orientation, step.orientation) << step.name;
+        if (step.paper.isEmpty()) {
+            EXPECT_FALSE(printer.paper) << step.name;
+            EXPECT_TRUE(printer.papers.empty()) << step.name;
+            continue;
+        }
+        ASSERT_TRUE(printer.paper) << step.name;
+        EXPECT_EQ(printer.paper->keyword, step.paper) << step.name;
+        EXPECT_EQ(printer.paper->size.sizePoints(), step.points) << step.name;
+        // Every paper of the driver, by the service's name for it.
+        QStringList offered;
+        for (const TQueuePaper& paper : printer.papers) offered << paper.keyword;
+        EXPECT_EQ(offered, (QStringList{kA4, kLetter, kRoll})) << step.name;
     }
 }
 
 TEST_F(PrintService, APrintThatTheQueueDoesNotTakeSaysSoAndAPausedQueueKeepsIt)
 {
-    ASSERT_EQ(service.AddQueue(kOffice, QStringLiteral("A4")), "");
-    ASSERT_EQ(service.MakeDefault(kOffice), "");
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
     TSystemPrintWindow window;
+    const std::string refused = "打印失败！\r\r打印机：Office\r原因：打印机不接受打印任务。";
     struct Step {
         const char* name;
         const char* command;  // on the queue before the print; none: as it is
-        const char* message;  // none: the print is taken
+        bool refused;
         int waiting, printed;  // the queue's jobs after it
     };
     const Step steps[] = {
-        {"taking jobs", nullptr, nullptr, 0, 1},
-        {"rejecting jobs", "cupsreject", kPrintFailed, 0, 1},
-        {"taking jobs again", "cupsaccept", nullptr, 0, 2},
-        {"paused: the job is kept", "cupsdisable", nullptr, 1, 2},
-        {"paused and rejecting", "cupsreject", kPrintFailed, 1, 2},
+        {"taking jobs", nullptr, false, 0, 1},
+        {"rejecting jobs", "cupsreject", true, 0, 1},
+        {"taking jobs again", "cupsaccept", false, 0, 2},
+        {"paused: the job is kept", "cupsdisable", false, 1, 2},
+        {"paused and rejecting", "cupsreject", true, 1, 2},
     };
     for (const Step& step : steps) {
         if (step.command) {
@@ -129,14 +189,14 @@ TEST_F(PrintService, APrintThatTheQueueDoesNotTakeSaysSoAndAPausedQueueKeepsIt)
         }
         window.recorder.Clear();
         window.frm->ActPrint->trigger();
-        if (step.message) {
+        if (step.refused) {
             ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name;
             const TMessage& message = window.recorder.Messages().front();
-            EXPECT_EQ(message.text, step.message) << step.name;
+            EXPECT_EQ(message.text, refused) << step.name;
             EXPECT_EQ(message.caption, "TavmeterV1.2") << step.name;
             EXPECT_EQ(message.icon, TMsgIcon::Warning) << step.name;
         } else {
-            EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << window.recorder.Messages().front().text;
+            EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
         }
         EXPECT_TRUE(service.WaitUntilPrinted(kOffice, step.printed)) << step.name;
         EXPECT_EQ(service.WaitingJobs(kOffice), step.waiting) << step.name;
@@ -154,31 +214,33 @@ TEST_F(PrintService, APrintThatTheQueueDoesNotTakeSaysSoAndAPausedQueueKeepsIt)
 
 // What the page set-up showed when it opened.
 struct TShownPage {
-    QPageSize paper;
+    QString paper;  // its keyword
     bool landscape = false;
 };
 
-// Answers the next page set-up of the queue: notes what it shows, chooses landscape when asked, and
-// closes it with OK.
+// Answers the next page set-up: notes what it shows, chooses the paper of Keyword (none: as shown)
+// and landscape when asked, and closes it with OK.
 class TPageSetUpAnswer {
 public:
-    explicit TPageSetUpAnswer(bool chooseLandscape)
+    TPageSetUpAnswer(const QString& keyword, bool chooseLandscape)
     {
-        QObject::connect(&poll_, &QTimer::timeout, [this, chooseLandscape] {
-            auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        QObject::connect(&poll_, &QTimer::timeout, [this, keyword, chooseLandscape] {
+            auto* dialog = qobject_cast<TPageSetupDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             poll_.stop();
-            const auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-            auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
-            if (paper && landscape) {
-                shown = TShownPage{paper->currentData().value<QPageSize>(), landscape->isChecked()};
-                if (chooseLandscape) landscape->click();
+            shown = TShownPage{dialog->cbPaper->currentData().toString(), dialog->RBLandscape->isChecked()};
+            if (!keyword.isEmpty()) {
+                const int index = dialog->cbPaper->findData(keyword);
+                if (index >= 0) dialog->cbPaper->setCurrentIndex(index);
+                found = index >= 0;
             }
-            dialog->accept();
+            if (chooseLandscape) dialog->RBLandscape->click();
+            dialog->BtnOk->click();
         });
         poll_.start(10);
     }
     std::optional<TShownPage> shown;
+    bool found = false;
 
 private:
     QTimer poll_;
@@ -186,31 +248,230 @@ private:
 
 TEST_F(PrintService, ThePageSetUpOpensOnThePaperTheNextPrintTakes)
 {
-    ASSERT_EQ(service.AddQueue(kOffice, QStringLiteral("A4")), "");
-    ASSERT_EQ(service.MakeDefault(kOffice), "");
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
     TSystemPrintWindow window;
 
     // No choice yet: the queue's own paper.
-    TPageSetUpAnswer first(true);
+    TPageSetUpAnswer first(QString(), true);
     window.frm->ActPageSet->trigger();
     ASSERT_TRUE(first.shown);
-    EXPECT_EQ(first.shown->paper.sizePoints(), kA4Points);
+    EXPECT_EQ(first.shown->paper, kA4);
     EXPECT_FALSE(first.shown->landscape);
 
     // The queue's paper changes; the set-up still shows A4 landscape, and OK keeps it.
     ASSERT_EQ(service.SetDefaultPaper(kOffice, QStringLiteral("Letter")), "");
-    TPageSetUpAnswer second(false);
+    TPageSetUpAnswer second(QString(), false);
     window.frm->ActPageSet->trigger();
     ASSERT_TRUE(second.shown);
-    EXPECT_EQ(second.shown->paper.sizePoints(), kA4Points);
+    EXPECT_EQ(second.shown->paper, kA4);
     EXPECT_TRUE(second.shown->landscape);
 
     window.frm->ActPrint->trigger();
-    EXPECT_TRUE(window.recorder.Messages().empty());
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
     ASSERT_TRUE(service.WaitUntilPrinted(kOffice, 1));
     const TPrinted printed = LastPrinted(service, kOffice);
     EXPECT_EQ(printed.points, kA4Points.transposed());
     EXPECT_TRUE(printed.report);
+}
+
+// On a printer with margins (the driver cups-filters brings), the paper chosen in the page set-up is
+// the paper of the next print: the job asks the queue for it, the printer is told it, and the page
+// is of its size; the strip's job on a roll asks for the roll by the queue's name for it.
+TEST_F(PrintService, ThePaperOfTheNextPrintIsThePaperTheQueueAndThePrinterGet)
+{
+    const QString margins = QStringLiteral("Margins");
+    AddDefaultQueue(margins, QStringLiteral("A4"), TPrivatePrintService::kDriverWithMargins);
+    TSystemPrintWindow window;
+    struct Step {
+        const char* name;
+        QString choose;  // in the page set-up; empty: no set-up
+        QString shown;   // what the set-up opens on
+        QString media;   // the job asks for
+        QByteArray told; // the printer is told
+        QSize points;
+    };
+    const Step steps[] = {
+        {"the queue's own A4", QString(), QString(), kA4, "@PJL SET PAPER=A4", kA4Points},
+        {"Letter chosen", kLetter, kA4, kLetter, "@PJL SET PAPER=LETTER", kLetterPoints},
+        {"Letter again", QString(), QString(), kLetter, "@PJL SET PAPER=LETTER", kLetterPoints},
+        {"the set-up opens on Letter, A4 chosen", kA4, kLetter, kA4, "@PJL SET PAPER=A4", kA4Points},
+    };
+    int printed = 0;
+    for (const Step& step : steps) {
+        if (!step.choose.isEmpty()) {
+            TPageSetUpAnswer answer(step.choose, false);
+            window.frm->ActPageSet->trigger();
+            ASSERT_TRUE(answer.shown) << step.name;
+            EXPECT_EQ(answer.shown->paper, step.shown) << step.name;
+            EXPECT_TRUE(answer.found) << step.name;
+        }
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(margins, ++printed)) << step.name;
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(margins);
+        ASSERT_EQ(jobs.size(), std::size_t(printed)) << step.name;
+        EXPECT_EQ(jobs.back().media, step.media) << step.name;
+        EXPECT_EQ(jobs.back().name, kTitle) << step.name;
+        EXPECT_EQ(jobs.back().state, kCompleted) << step.name;
+        EXPECT_TRUE(PrintedBytes(service, margins).contains(step.told)) << step.name;
+        const TPrinted on = LastPrinted(service, margins);
+        EXPECT_EQ(on.points, step.points) << step.name;
+        EXPECT_TRUE(on.report) << step.name;
+    }
+
+    // A roll: the strip, asked for by the queue's own name for its size.
+    const QString roll = QStringLiteral("Roll");
+    AddDefaultQueue(roll, QStringLiteral("Roll55"));
+    window.frm->ActPrint->trigger();
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
+    ASSERT_TRUE(service.WaitUntilPrinted(roll, 1));
+    const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(roll);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs.back().media, kRoll);
+    const TPrinted on = LastPrinted(service, roll);
+    EXPECT_EQ(on.points, kRollPoints);
+    EXPECT_TRUE(on.report);
+}
+
+// What the window did a second into a wait: whether it still ran its events, the progress window's
+// tip, and whether the main window repainted when asked. Presses Cancel there when asked.
+class TWaitProbe : public QObject {
+public:
+    TWaitProbe(QWidget* main, bool cancel) : main_(main)
+    {
+        main->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this, cancel] {
+            answered = waiting;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* process = qobject_cast<TFrmProcess*>(top);
+                if (!process || !process->isVisible()) continue;
+                tip = process->lblTip->text();
+                paints = 0;
+                main_->repaint();
+                repainted = paints > 0;
+                if (cancel) process->BtnCancel->click();
+            }
+        });
+    }
+    bool waiting = true;
+    bool answered = false;
+    bool repainted = false;
+    QString tip;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget* main_;
+    int paints = 0;
+};
+
+TEST_F(PrintService, AServiceThatDoesNotAnswerNeverFreezesTheWindow)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
+    TSystemPrintWindow window;
+    window.frm->show();
+    std::optional<TReportVariant> previewed;
+    const QString lookingUp = QStringLiteral("正在查询打印机，请稍候...");
+    struct Step {
+        const char* name;
+        QAction* action;
+        const char* message;
+    };
+    const Step steps[] = {
+        {"print", window.frm->ActPrint,
+         "没有取得打印机，不能打印报告！\r\r原因：打印服务在5秒内没有应答。\r\r请检查打印服务，或用“打印预览”查看报告。"},
+        {"preview", window.frm->ActPrintView, "没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：打印服务在5秒内没有应答。"},
+        {"page set-up", window.frm->ActPageSet, "页面设置出错！\r\r原因：打印服务在5秒内没有应答。"},
+    };
+    service.Freeze();
+    for (const Step& step : steps) {
+        window.recorder.Clear();
+        if (step.action == window.frm->ActPrintView)
+            WhenPreviewShows(window.commands, [&previewed](TFrmPreview& preview) {
+                previewed = preview.Report()->Variant();
+                preview.close();
+            });
+        TWaitProbe probe(window.frm.get(), false);
+        step.action->trigger();
+        probe.waiting = false;
+        EXPECT_TRUE(probe.answered) << step.name;
+        EXPECT_TRUE(probe.repainted) << step.name;
+        EXPECT_EQ(probe.tip, lookingUp) << step.name;
+        ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
+        EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
+    }
+    EXPECT_EQ(previewed, std::optional(TReportVariant::A4Portrait));  // the preview still shows, on A4
+
+    // The service answers again: the next print works, and it is the only job.
+    service.Thaw();
+    window.recorder.Clear();
+    window.frm->ActPrint->trigger();
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
+    EXPECT_TRUE(service.WaitUntilPrinted(kOffice, 1));
+    EXPECT_EQ(service.Jobs(kOffice).size(), 1u);
+}
+
+// The service stops in the middle of a hand-over, or the program gives up on it once the report is
+// sent. Before the job is released, the print has failed and never prints: the job is held, and
+// cancelled once the service answers again. Stopped just as the release goes out, the job may print
+// after all, and the operator is told so.
+TEST_F(PrintService, AJobGivenUpOnNeverPrintsLater)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
+    TSystemPrintWindow window;
+    struct Step {
+        const char* name;
+        TCupsPrintService::TStep at;
+        bool stop;  // else the hand-over waits there until the program has given up on it
+        const char* message;
+        bool printsLater;
+    };
+    const char* const failed = "打印失败！\r\r打印机：Office\r原因：打印服务在10秒内没有应答，报告没有打印。";
+    const Step steps[] = {
+        {"stopped as the job is made", TCupsPrintService::TStep::CreateJob, true, failed, false},
+        {"stopped as the report is sent", TCupsPrintService::TStep::SendDocument, true, failed, false},
+        {"given up on once the report is sent", TCupsPrintService::TStep::ReleaseJob, false, failed, false},
+        {"stopped as the job is released", TCupsPrintService::TStep::ReleaseJob, true,
+         "打印服务没有应答！\r\r打印机：Office\r报告已交给打印服务，可能在打印服务恢复后打印。", true},
+    };
+    int printed = 0;
+    for (const Step& step : steps) {
+        window.recorder.Clear();
+        auto stopped = std::make_shared<std::atomic<bool>>(false);
+        window.cups->BeforeStep = [this, stopped, step](TCupsPrintService::TStep now, const TServiceCall& call) {
+            if (now != step.at || stopped->exchange(true)) return;
+            if (step.stop) {
+                service.Freeze();
+                return;
+            }
+            for (int waited = 0; !call.Abandoned() && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        };
+        window.frm->ActPrint->trigger();
+        window.cups->BeforeStep = nullptr;
+        ASSERT_TRUE(*stopped) << step.name;
+        ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
+        EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
+
+        service.Thaw();
+        if (step.printsLater) {
+            EXPECT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
+            continue;
+        }
+        // The service takes what was under way when it stopped, and the program drops the held job
+        // it gave up on: nothing more is printed, and no job is left that could print.
+        for (int second = 0; second < 3; ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_EQ(service.PrintedJobs(kOffice), printed) << step.name;
+        }
+        for (const TPrivatePrintService::TJob& job : service.Jobs(kOffice))
+            EXPECT_TRUE(job.state == kCancelled || job.state == kHeld || job.state == kCompleted) << step.name << ": job " << job.id
+                                                                                                   << " in state " << job.state;
+    }
 }
 
 }  // namespace

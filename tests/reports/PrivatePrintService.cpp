@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -116,14 +119,16 @@ std::string TPrivatePrintService::Missing()
     QStringList missing;
     for (const QString& tool : kTools)
         if (FindTool(tool).isEmpty()) missing << tool;
+    if (!QFile::exists(kDriverWithMargins)) missing << kDriverWithMargins;
     if (missing.isEmpty()) return {};
     return "not installed: " + missing.join(QStringLiteral(", ")).toStdString() +
-           " (the Debian package cups, which scripts/install-deps installs)";
+           " (the Debian packages cups and cups-filters, which scripts/install-deps installs)";
 }
 
 TPrivatePrintService::~TPrivatePrintService()
 {
     if (cupsd_.state() != QProcess::NotRunning) {
+        Thaw();  // a stopped service would not hear the request to end
         cupsd_.terminate();
         if (!cupsd_.waitForFinished(10000)) {
             cupsd_.kill();
@@ -188,12 +193,12 @@ std::string TPrivatePrintService::Start()
     return {};
 }
 
-std::string TPrivatePrintService::AddQueue(const QString& queue, const QString& paper)
+std::string TPrivatePrintService::AddQueue(const QString& queue, const QString& paper, const QString& driver)
 {
     const QString device = QStringLiteral("file://") + PrintedFile(queue);
+    const QString ppd = driver.isEmpty() ? QDir(folder_.path()).filePath(QStringLiteral("queue.ppd")) : driver;
     return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), device,
-                                           QStringLiteral("-P"), QDir(folder_.path()).filePath(QStringLiteral("queue.ppd")),
-                                           QStringLiteral("-o"), QStringLiteral("PageSize=") + paper});
+                                           QStringLiteral("-P"), ppd, QStringLiteral("-o"), QStringLiteral("PageSize=") + paper});
 }
 
 std::string TPrivatePrintService::AddQueueWithoutDriver(const QString& queue)
@@ -208,6 +213,11 @@ std::string TPrivatePrintService::SetDefaultPaper(const QString& queue, const QS
     return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("PageSize=") + paper});
 }
 
+std::string TPrivatePrintService::SetDefault(const QString& queue, const QString& option)
+{
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), option});
+}
+
 std::string TPrivatePrintService::MakeDefault(const QString& queue)
 {
     return Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue});
@@ -215,11 +225,66 @@ std::string TPrivatePrintService::MakeDefault(const QString& queue)
 
 std::string TPrivatePrintService::Command(const QString& program, const QString& queue) { return Run(program, {queue}); }
 
-int TPrivatePrintService::WaitingJobs(const QString& queue) const { return CountJobs(queue, {}); }
+void TPrivatePrintService::Freeze() const
+{
+    if (cupsd_.processId() > 0) ::kill(static_cast<pid_t>(cupsd_.processId()), SIGSTOP);
+}
+
+void TPrivatePrintService::Thaw() const
+{
+    if (cupsd_.processId() > 0) ::kill(static_cast<pid_t>(cupsd_.processId()), SIGCONT);
+}
+
+std::vector<TPrivatePrintService::TJob> TPrivatePrintService::Jobs(const QString& queue) const
+{
+    std::vector<TJob> jobs;
+    const QStringList hostAndPort = server_.split(QLatin1Char(':'));
+    if (hostAndPort.size() != 2) return jobs;
+    http_t* http = httpConnect2(hostAndPort[0].toUtf8().constData(), hostAndPort[1].toInt(), nullptr, AF_INET,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+    if (!http) return jobs;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    const QByteArray uri = QStringLiteral("ipp://%1/printers/%2").arg(server_, queue).toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    // As the jobs' owner, who sees their names.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    static const char* const wanted[] = {"job-id", "job-state", "job-name", "media"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    // A group of attributes a job, in any order; groups are parted by an attribute without a name.
+    std::optional<TJob> job;
+    for (ipp_attribute_t* attribute = response ? ippFirstAttribute(response) : nullptr; attribute;
+         attribute = ippNextAttribute(response)) {
+        const char* name = ippGetName(attribute);
+        if (!name || ippGetGroupTag(attribute) != IPP_TAG_JOB) {
+            if (job) jobs.push_back(*job);
+            job.reset();
+            continue;
+        }
+        if (!job) job = TJob{};
+        if (std::strcmp(name, "job-id") == 0) job->id = ippGetInteger(attribute, 0);
+        if (std::strcmp(name, "job-state") == 0) job->state = ippGetInteger(attribute, 0);
+        if (std::strcmp(name, "job-name") == 0) job->name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        if (std::strcmp(name, "media") == 0) job->media = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+    }
+    if (job) jobs.push_back(*job);
+    ippDelete(response);
+    httpClose(http);
+    std::sort(jobs.begin(), jobs.end(), [](const TJob& a, const TJob& b) { return a.id < b.id; });
+    return jobs;
+}
+
+int TPrivatePrintService::WaitingJobs(const QString& queue) const
+{
+    const std::vector<TJob> jobs = Jobs(queue);
+    return static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const TJob& job) { return job.state < kCancelledJob; }));
+}
 
 int TPrivatePrintService::PrintedJobs(const QString& queue) const
 {
-    return CountJobs(queue, {QStringLiteral("-W"), QStringLiteral("completed")});
+    const std::vector<TJob> jobs = Jobs(queue);
+    return static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const TJob& job) { return job.state == kCompletedJob; }));
 }
 
 bool TPrivatePrintService::WaitUntilPrinted(const QString& queue, int count) const
@@ -251,16 +316,6 @@ std::string TPrivatePrintService::Run(const QString& program, QStringList argume
                 QString::fromUtf8(process.readAllStandardError()))
             .toStdString();
     return {};
-}
-
-int TPrivatePrintService::CountJobs(const QString& queue, const QStringList& which) const
-{
-    QString listing;
-    if (!Run(QStringLiteral("lpstat"), which + QStringList{QStringLiteral("-o"), queue}, &listing).empty()) return -1;
-    int jobs = 0;
-    for (const QString& line : listing.split(QLatin1Char('\n')))
-        jobs += line.startsWith(queue + QLatin1Char('-'));
-    return jobs;
 }
 
 QString TPrivatePrintService::ErrorLog() const

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "PageInk.h"
+#include "PdfTools.h"
 #include "platform/report/TReport.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/report/TReportPrinter.h"
@@ -256,57 +257,94 @@ TEST(ReportEngine, ALabelThatNarrowsToFitShowsItsWholeLine)
     EXPECT_GT(InkBounds(fits).left(), 2 * (10.0 / 25.4 * 96.0 + 100) + 2 * 15);
 }
 
-TEST(ReportEngine, PaperAsAReportReadsThePrinter)
+TEST(ReportEngine, TheSheetsPaperChoosesTheReportsLayout)
 {
+    // Queues give their sizes rounded their own way: a PPD's A4 is 595 x 842 points.
     struct Case {
-        QPageSize paper;
-        QPageLayout::Orientation orientation;
+        const char* name;
+        QPageSize size;
         bool isA4;
-        bool portrait;
     };
     const Case cases[] = {
-        {QPageSize(QPageSize::A4), QPageLayout::Portrait, true, true},
-        {QPageSize(QPageSize::A4), QPageLayout::Landscape, true, false},
-        {QPageSize(QPageSize::Letter), QPageLayout::Portrait, false, true},
-        {QPageSize(QSizeF(55, 220), QPageSize::Millimeter), QPageLayout::Landscape, false, false},
+        {"A4", QPageSize(QPageSize::A4), true},
+        {"A4 in whole points", QPageSize(QSizeF(595, 842), QPageSize::Point, QString(), QPageSize::ExactMatch), true},
+        {"A4 of a queue in hundredths", QPageSize(QSizeF(209.9, 297.04), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), true},
+        {"Letter", QPageSize(QPageSize::Letter), false},
+        {"a millimetre wider", QPageSize(QSizeF(211, 297), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), false},
+        {"the roll", QPageSize(QSizeF(55, 220), QPageSize::Millimeter), false},
     };
     for (const Case& c : cases) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(c.paper);
-        printer.setPageOrientation(c.orientation);
-        const TPrinterPaper paper = PaperOf(&printer);
-        EXPECT_EQ(paper.isA4, c.isA4) << c.paper.name().toStdString();
-        EXPECT_EQ(paper.portrait, c.portrait) << c.paper.name().toStdString();
+        const TReportSheet sheet{TQueuePaper{QStringLiteral("any"), c.size}, QPageLayout::Landscape};
+        EXPECT_EQ(sheet.IsA4(), c.isA4) << c.name;
     }
-    const TPrinterPaper none = PaperOf(nullptr);
-    EXPECT_TRUE(none.isA4);
-    EXPECT_TRUE(none.portrait);
 }
 
-TEST(ReportEngine, PrintingLeavesThePrintersOwnPageAsItWas)
+TEST(ReportEngine, TheSheetOnAPrinterIsThePageSetUpsChoiceThereElseTheQueuesOwn)
+{
+    const TQueuePaper a4{QStringLiteral("iso_a4_210x297mm"), QPageSize(QPageSize::A4)};
+    const TQueuePaper letter{QStringLiteral("na_letter_8.5x11in"), QPageSize(QPageSize::Letter)};
+    const TDefaultPrinter office{QStringLiteral("Office"), {a4, letter}, letter, QPageLayout::Landscape};
+    const TDefaultPrinter raw{QStringLiteral("Raw"), {}, std::nullopt, QPageLayout::Portrait};
+    TReportPrinter printer;
+
+    // The queue's own: its default paper and orientation; A4, the report's own, where it names none.
+    TSheetOnPrinter sheet = printer.SheetOf(office);
+    ASSERT_TRUE(sheet.sheet);
+    EXPECT_EQ(sheet.sheet->paper.keyword, letter.keyword);
+    EXPECT_EQ(sheet.sheet->orientation, QPageLayout::Landscape);
+    sheet = printer.SheetOf(raw);
+    ASSERT_TRUE(sheet.sheet);
+    EXPECT_TRUE(sheet.sheet->IsA4());
+    EXPECT_EQ(sheet.sheet->orientation, QPageLayout::Portrait);
+
+    // A choice holds on its printer only, and is the paper the queue offers by that name now.
+    printer.ChooseSheet(office, TReportSheet{a4, QPageLayout::Portrait});
+    sheet = printer.SheetOf(office);
+    ASSERT_TRUE(sheet.sheet);
+    EXPECT_EQ(sheet.sheet->paper.keyword, a4.keyword);
+    EXPECT_EQ(sheet.sheet->orientation, QPageLayout::Portrait);
+    EXPECT_EQ(printer.SheetOf(raw).sheet->orientation, QPageLayout::Portrait);
+
+    // Chosen, then no longer offered: no sheet, and the paper's name to say so.
+    TDefaultPrinter changed = office;
+    changed.papers = {letter};
+    sheet = printer.SheetOf(changed);
+    EXPECT_FALSE(sheet.sheet);
+    EXPECT_EQ(sheet.missingPaper, QStringLiteral("A4"));
+}
+
+TEST(ReportEngine, APdfForThePrinterPutsTheReportOnItsSheetFromTheCorner)
 {
     TReport report;
+    report.ReportTitle = QStringLiteral("预览试验报告");
     report.Paper.custom = true;
     report.Paper.sizeMm = QSizeF(55, 220);
     report.Paper.orientation = QPageLayout::Landscape;
-    report.DetailBand.Height = 100;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("tav-report-engine-%1.pdf").arg(QCoreApplication::applicationPid())));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    const std::optional<QPageSize> printedOn = report.Print(printer);
-    ASSERT_TRUE(printedOn);
-    EXPECT_EQ(printedOn->sizePoints(), QSize(156, 624));  // the job's paper: 55 x 220 mm
-    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-    EXPECT_FALSE(printer.fullPage());
-    QFile::remove(printer.outputFileName());
+    report.Paper.marginsMm = QMarginsF();
+    report.DetailBand.Height = 200;
+    auto& label = report.DetailBand.Add<TReportLabel>(QStringLiteral("label"));
+    label.Caption = QStringLiteral("Corner");
+    label.Left = 40;  // 30 points from the edge
+    label.Top = 20;
+    // Far along the strip's row: beyond 220 mm, where only a wider sheet has room.
+    auto& far = report.DetailBand.Add<TReportLabel>(QStringLiteral("far"));
+    far.Caption = QStringLiteral("Beyond");
+    far.Left = 900;
+    far.Top = 20;
+    const QString file = QDir::temp().filePath(QStringLiteral("tav-report-engine-%1.pdf").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(report.WritePdf(file, QPageSize(QPageSize::Letter)));
+    const pdf::TInfo info = pdf::Info(file);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.sizePoints.width(), 792, 0.5);  // Letter, laid landscape as the report
+    EXPECT_NEAR(info.sizePoints.height(), 612, 0.5);
+    EXPECT_EQ(pdf::Text(file).contains(QStringLiteral("Beyond")), true);
+    const std::optional<QPointF> corner = pdf::WordAt(file, QStringLiteral("Corner"));
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->x(), 30, 1.0);
+    QFile::remove(file);
 
-    // A job that cannot start says so.
-    printer.setOutputFileName(QStringLiteral("/no-such-folder/report.pdf"));
-    EXPECT_FALSE(report.Print(printer));
+    // A file that cannot be written says so.
+    EXPECT_FALSE(report.WritePdf(QStringLiteral("/no-such-folder/report.pdf"), QPageSize(QPageSize::A4)));
 }
 
 // Pages of a given paper, numbered; nothing painted.

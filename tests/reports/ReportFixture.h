@@ -5,7 +5,6 @@
 // resistors (five columns) and close on graphite contacts (three columns).
 
 #include <QPointer>
-#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 #include "reports/UDlgPreview.h"
 #include "reports/UReportActions.h"
 #include "ui/UMain.h"
+#include "ui/UQtMainThread.h"
 #include "ui/UiFixture.h"
 
 enum class TReportTestKind { MetalCloseOpen, ResistorClose, GraphiteClose };
@@ -55,9 +55,20 @@ inline void MakeReportTest(TReportTestKind kind, int testTimeTenths)
     }
 }
 
+// Waits run Qt's event loop while it lives, as in the program.
+struct TQtWaits {
+    TQtWaits() : previous(SetMainThread(&mainThread)) {}
+    ~TQtWaits() { SetMainThread(previous); }
+    TQtWaits(const TQtWaits&) = delete;
+    TQtWaits& operator=(const TQtWaits&) = delete;
+    TQtMainThread mainThread;
+    TMainThread* previous;
+};
+
 // The window, with the recorder answering every message and the report commands installed; the
 // print service is a stand-in without a printer until a test gives one.
 struct TReportWindow {
+    TQtWaits waits;
     TUiTestFolder folder;
     TMessageRecorder recorder;
     std::unique_ptr<TFrmMain> frm;
@@ -69,7 +80,7 @@ struct TReportWindow {
         frm = std::make_unique<TFrmMain>();
         recorder.Clear();  // the port failure at start
         commands = InstallPrintReport(*frm);
-        UseStandInPrintService(commands->Printer(), printService);
+        commands->Printer().SetService(printService);
     }
 
     // Loads a test as opening its file would: columns, results, chart and header.
@@ -84,12 +95,12 @@ struct TReportWindow {
         frm->UpdateFileActions();
     }
 
-    // From now on the default printer, "PDF", writes PDF files to Path; its queue gives Paper in
-    // Orientation.
+    // From now on the default printer, "PDF", offers Paper alone and gives it in Orientation; the
+    // document of each job it takes is copied to Path.
     void UsePdfPrinter(const QString& path, QPageSize paper, QPageLayout::Orientation orientation)
     {
-        printService->defaultPrinter = TDefaultPrinter{QStringLiteral("PDF"), paper, orientation};
-        printService->makePrinter = PdfPrinters(path);
+        printService->defaultPrinter = StandInPrinter(QStringLiteral("PDF"), paper, orientation);
+        printService->documentCopy = path;
     }
 };
 

@@ -2,13 +2,18 @@
 // back with poppler's tools: page size and orientation for the printer's paper, title, captions and
 // cell texts with their units, and the printer offsets.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "PdfTools.h"
 #include "ReportFixture.h"
 #include "core/UDataCenter.h"
 #include "reports/UDlgMainReport.h"
 #include "reports/UDlgPreview.h"
+#include "ui/UProcess.h"
 
 Q_DECLARE_METATYPE(TReportTestKind)
 
@@ -17,10 +22,12 @@ namespace {
 constexpr double kA4Width = 595.276, kA4Height = 841.890;       // 210 x 297 mm in points
 constexpr double kStripWidth = 155.906, kStripLength = 623.622;  // 55 x 220 mm
 
+constexpr double kLetterWidth = 612, kLetterHeight = 792;        // 8.5 x 11 inches
+
 const QSizeF kA4Portrait(kA4Width, kA4Height), kA4Landscape(kA4Height, kA4Width);
-const QSizeF kStripPortrait(kStripWidth, kStripLength), kStripLandscape(kStripLength, kStripWidth);
+const QSizeF kStripPortrait(kStripWidth, kStripLength);
+const QSizeF kLetterPortrait(kLetterWidth, kLetterHeight), kLetterLandscape(kLetterHeight, kLetterWidth);
 const char* const kNoPrinter = "没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。";
-const char* const kPrintFailed = "打印失败！\r\r请检查打印机是否正常。";
 
 // Whether File holds one page of Points (whole points in the file).
 bool PrintedOn(const QString& file, QSizeF points)
@@ -44,14 +51,40 @@ std::optional<TReportVariant> PreviewedLayout(TReportWindow& window)
     return shown;
 }
 
-TDefaultPrinter Printer(const char* name, QPageSize paper, QPageLayout::Orientation orientation)
-{
-    return {QString::fromLatin1(name), paper, orientation};
-}
-
 const QPageSize kLetter(QPageSize::Letter);
 const QPageSize kA4(QPageSize::A4);
 const QPageSize kRoll(QSizeF(55, 220), QPageSize::Millimeter);  // a 55 mm roll, as its queue names it
+
+TDefaultPrinter Printer(const char* name, QPageSize paper, QPageLayout::Orientation orientation)
+{
+    return StandInPrinter(QString::fromLatin1(name), paper, orientation);
+}
+
+// An office printer whose queue offers A4, Letter and the roll, and gives Paper in Orientation.
+TDefaultPrinter OfficePrinter(const char* name, QPageSize paper, QPageLayout::Orientation orientation)
+{
+    TDefaultPrinter printer = Printer(name, paper, orientation);
+    printer.papers.clear();
+    for (const QPageSize& offered : {kA4, kLetter, kRoll}) printer.papers.push_back({offered.key(), offered});
+    return printer;
+}
+
+// Counts the events of one type that reach a widget while it lives.
+class TEventCounter : public QObject {
+public:
+    TEventCounter(QWidget* widget, QEvent::Type type, int& count) : type_(type), count_(count) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count_ += event->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
 
 // The model's text of an edit with a unit after it, as the report prints it (blanks made one).
 QString WithUnit(const TReportWindow& window, const std::string& edit, const char* unit)
@@ -80,8 +113,9 @@ private slots:
         const TPaper papers[] = {
             {"A4 portrait", QPageSize::A4, QPageLayout::Portrait, {kA4Width, kA4Height}},
             {"A4 landscape", QPageSize::A4, QPageLayout::Landscape, {kA4Height, kA4Width}},
-            {"strip portrait", QPageSize::Letter, QPageLayout::Portrait, {kStripWidth, kStripLength}},
-            {"strip landscape", QPageSize::Letter, QPageLayout::Landscape, {kStripLength, kStripWidth}},
+            // Any other paper takes the strip's layout, drawn from the sheet's corner.
+            {"strip portrait", QPageSize::Letter, QPageLayout::Portrait, kLetterPortrait},
+            {"strip landscape", QPageSize::Letter, QPageLayout::Landscape, kLetterLandscape},
         };
         struct TKind {
             const char* name;
@@ -306,18 +340,6 @@ private slots:
         QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
     }
 
-    void aJobThatFailsSaysSo()
-    {
-        TReportWindow window;
-        window.Load(TReportTestKind::MetalCloseOpen);
-        window.UsePdfPrinter(window.folder.Path() + QStringLiteral("no-such-folder/report.pdf"), QPageSize(QPageSize::A4),
-                             QPageLayout::Portrait);
-        window.frm->ActPrint->trigger();
-        QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(window.recorder.Messages().front().text),
-                 QStringLiteral("打印失败！\r\r请检查打印机是否正常。"));
-    }
-
     void pageSetUpChoosesThePaperOfTheNextPrint()
     {
         TReportWindow window;
@@ -325,19 +347,20 @@ private slots:
         QVERIFY(window.frm->ActPageSet->isEnabled());
         window.frm->ActPageSet->trigger();  // no printer
         QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(window.recorder.Messages().front().text), QStringLiteral("页面设置出错！"));
+        QCOMPARE(QString::fromStdString(window.recorder.Messages().front().text), QStringLiteral("页面设置出错！\r\r原因：没有安装打印机。"));
         QCOMPARE(window.recorder.Messages().front().icon, TMsgIcon::Information);
         window.recorder.Clear();
 
         const QString file = window.folder.Path() + QStringLiteral("set-up.pdf");
         window.UsePdfPrinter(file, QPageSize(QPageSize::A4), QPageLayout::Portrait);
-        window.commands->DlgPrinterSetup = [](QPrinter& printer, QWidget*) { printer.setPageOrientation(QPageLayout::Landscape); };
+        window.commands->DlgPrinterSetup = [](const TDefaultPrinter&, TReportSheet current, QWidget*) {
+            current.orientation = QPageLayout::Landscape;
+            return std::optional(current);
+        };
         window.frm->ActPageSet->trigger();
         window.frm->ActPrint->trigger();
         QVERIFY(window.recorder.Messages().empty());
-        const QSizeF points = pdf::Info(file).sizePoints;
-        QVERIFY2(qAbs(points.width() - kA4Height) < 0.5 && qAbs(points.height() - kA4Width) < 0.5,
-                 qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
+        QVERIFY(PrintedOn(file, kA4Landscape));
     }
 
     void theDefaultPrintersOwnPaperChoosesTheLayoutAtEveryPrint()
@@ -350,8 +373,8 @@ private slots:
         };
         const Step steps[] = {
             {Printer("Office", kA4, QPageLayout::Portrait), TReportVariant::A4Portrait, kA4Portrait},
-            {Printer("Office", kLetter, QPageLayout::Portrait), TReportVariant::NarrowPortrait, kStripPortrait},
-            {Printer("Office", kLetter, QPageLayout::Landscape), TReportVariant::NarrowLandscape, kStripLandscape},
+            {Printer("Office", kLetter, QPageLayout::Portrait), TReportVariant::NarrowPortrait, kLetterPortrait},
+            {Printer("Office", kLetter, QPageLayout::Landscape), TReportVariant::NarrowLandscape, kLetterLandscape},
             {Printer("Roll", kRoll, QPageLayout::Portrait), TReportVariant::NarrowPortrait, kStripPortrait},
             {Printer("Lab", kA4, QPageLayout::Landscape), TReportVariant::A4Landscape, kA4Landscape},
             {Printer("Office", kA4, QPageLayout::Portrait), TReportVariant::A4Portrait, kA4Portrait},
@@ -362,10 +385,12 @@ private slots:
             const Step& step = steps[i];
             const QString file = window.folder.Path() + QStringLiteral("print-%1.pdf").arg(i);
             window.printService->defaultPrinter = step.printer;
-            window.printService->makePrinter = PdfPrinters(file);
+            window.printService->documentCopy = file;
             window.frm->ActPrint->trigger();
             QVERIFY2(window.recorder.Messages().empty(), qPrintable(QString::number(i)));
             QVERIFY2(PrintedOn(file, step.points), qPrintable(QString::number(i)));
+            // The job asks for the queue's paper by the queue's own name for it.
+            QCOMPARE(window.printService->Submitted().back().media, step.printer.paper->keyword);
             QCOMPARE(PreviewedLayout(window), std::optional(step.layout));
         }
     }
@@ -374,89 +399,94 @@ private slots:
     {
         TReportWindow window;
         window.Load(TReportTestKind::MetalCloseOpen);
-        QList<QPageLayout> shown;  // the page each set-up started from
+        QList<TReportSheet> shown;  // the sheet each set-up opened on
         std::optional<QPageSize> choose;
-        window.commands->DlgPrinterSetup = [&](QPrinter& printer, QWidget*) {
-            shown << printer.pageLayout();
-            if (choose) printer.setPageSize(*choose);
+        window.commands->DlgPrinterSetup = [&](const TDefaultPrinter& printer, TReportSheet current, QWidget*) {
+            shown << current;
+            if (choose) current.paper = *printer.Offered(choose->key());
+            return std::optional(current);
         };
         const auto print = [&window](const TDefaultPrinter& printer, const QString& name) {
             const QString file = window.folder.Path() + name + QStringLiteral(".pdf");
             window.printService->defaultPrinter = printer;
-            window.printService->makePrinter = PdfPrinters(file);
+            window.printService->documentCopy = file;
             window.frm->ActPrint->trigger();
             return file;
         };
 
-        window.printService->defaultPrinter = Printer("Office", kA4, QPageLayout::Portrait);
-        window.printService->makePrinter = PdfPrinters(window.folder.Path() + QStringLiteral("unused.pdf"));
+        window.printService->defaultPrinter = OfficePrinter("Office", kA4, QPageLayout::Portrait);
         choose = kLetter;
         window.frm->ActPageSet->trigger();
         QVERIFY(window.recorder.Messages().empty());
-        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Portrait), QStringLiteral("chosen")), kStripPortrait));
+        QVERIFY(PrintedOn(print(OfficePrinter("Office", kA4, QPageLayout::Portrait), QStringLiteral("chosen")), kLetterPortrait));
+        QCOMPARE(window.printService->Submitted().back().media, kLetter.key());
         // The queue's own default changes: the operator's choice still holds there.
-        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Landscape), QStringLiteral("still")), kStripPortrait));
+        QVERIFY(PrintedOn(print(OfficePrinter("Office", kA4, QPageLayout::Landscape), QStringLiteral("still")), kLetterPortrait));
         QCOMPARE(PreviewedLayout(window), std::optional(TReportVariant::NarrowPortrait));
         // Another default printer has its own paper, and the choice comes back with the first one.
-        QVERIFY(PrintedOn(print(Printer("Lab", kA4, QPageLayout::Landscape), QStringLiteral("other")), kA4Landscape));
-        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Landscape), QStringLiteral("back")), kStripPortrait));
-        // A set-up left as it was shows the choice and keeps it.
+        QVERIFY(PrintedOn(print(OfficePrinter("Lab", kA4, QPageLayout::Landscape), QStringLiteral("other")), kA4Landscape));
+        QVERIFY(PrintedOn(print(OfficePrinter("Office", kA4, QPageLayout::Landscape), QStringLiteral("back")), kLetterPortrait));
+        // A set-up left as it was opens on the choice and keeps it.
         choose.reset();
         window.frm->ActPageSet->trigger();
-        QVERIFY(PrintedOn(print(Printer("Office", kA4, QPageLayout::Landscape), QStringLiteral("kept")), kStripPortrait));
+        QVERIFY(PrintedOn(print(OfficePrinter("Office", kA4, QPageLayout::Landscape), QStringLiteral("kept")), kLetterPortrait));
         QCOMPARE(shown.size(), 2);
-        QVERIFY(shown[0].pageSize().isEquivalentTo(kA4) && shown[0].orientation() == QPageLayout::Portrait);
-        QVERIFY(shown[1].pageSize().isEquivalentTo(kLetter));
+        QVERIFY(shown[0].paper.size.isEquivalentTo(kA4) && shown[0].orientation == QPageLayout::Portrait);
+        QVERIFY(shown[1].paper.size.isEquivalentTo(kLetter));
         QVERIFY(window.recorder.Messages().empty());
+        // A set-up cancelled changes nothing.
+        window.commands->DlgPrinterSetup = [](const TDefaultPrinter&, const TReportSheet&, QWidget*) { return std::optional<TReportSheet>(); };
+        window.frm->ActPageSet->trigger();
+        QVERIFY(PrintedOn(print(OfficePrinter("Office", kA4, QPageLayout::Landscape), QStringLiteral("cancelled")), kLetterPortrait));
     }
 
     void everyPrintThatCannotBeMadeSaysSo()
     {
         TReportWindow window;
         window.Load(TReportTestKind::MetalCloseOpen);
-        const QString folder = window.folder.Path();
-        const auto queueJob = std::make_shared<TQueueJob>();
-        const auto queue = [queueJob](QPrinter::PrinterState endState) {
-            return [queueJob, endState] { return std::unique_ptr<QPrinter>(new TStandInQueuePrinter(queueJob, endState)); };
+        window.commands->DlgPrinterSetup = [](const TDefaultPrinter& printer, TReportSheet current, QWidget*) {
+            current.paper = *printer.Offered(kRoll.key());
+            return std::optional(current);
         };
         struct Step {
             const char* name;
-            bool printerInstalled;
-            std::function<std::unique_ptr<QPrinter>()> printer;  // none: the printer cannot be reached
-            QString file;                                        // what a PDF printer writes
-            const char* message;                                 // none: printed
-            bool queueTakesJobs = true;
+            std::optional<TDefaultPrinter> printer;
+            const char* lookupFailure;  // empty: the service answers
+            bool takesJobs;
+            const char* message;  // none: printed
         };
-        const QString first = folder + QStringLiteral("first.pdf"), second = folder + QStringLiteral("second.pdf");
-        const QString third = folder + QStringLiteral("third.pdf");
-        const QString never = folder + QStringLiteral("never.pdf"), unwritable = folder + QStringLiteral("no-such-folder/report.pdf");
+        const TDefaultPrinter office = OfficePrinter("Office", kA4, QPageLayout::Portrait);
+        TDefaultPrinter withoutTheRoll = office;
+        withoutTheRoll.papers.pop_back();
         const Step steps[] = {
-            {"printed", true, PdfPrinters(first), first, nullptr},
-            {"the printer cannot be reached any more", true, nullptr, QString(), kPrintFailed},
-            {"printed again", true, PdfPrinters(second), second, nullptr},
-            {"no printer any more", false, PdfPrinters(never), never, kNoPrinter},
-            {"the job cannot start", true, PdfPrinters(unwritable), unwritable, kPrintFailed},
-            {"printed once more", true, PdfPrinters(third), third, nullptr},
-            {"the job ends in an error", true, queue(QPrinter::Error), QString(), kPrintFailed},
-            {"the job is aborted", true, queue(QPrinter::Aborted), QString(), kPrintFailed},
-            {"printed on a queue", true, queue(QPrinter::Idle), QString(), nullptr},
-            {"the queue does not take the job", true, queue(QPrinter::Idle), QString(), kPrintFailed, false},
-            {"taken again", true, queue(QPrinter::Idle), QString(), nullptr},
+            {"printed", office, "", true, nullptr},
+            {"no printer any more", std::nullopt, "", true, kNoPrinter},
+            {"the service cannot be asked", std::nullopt, "打印服务出错（server-error-internal-error）", true,
+             "没有取得打印机，不能打印报告！\r\r原因：打印服务出错（server-error-internal-error）。\r\r请检查打印服务，或用“打印预览”查看报告。"},
+            {"the queue does not take the job", office, "", false, "打印失败！\r\r打印机：Office\r原因：打印机不接受打印任务。"},
+            {"taken again", office, "", true, nullptr},
+            {"the paper chosen is no longer offered", withoutTheRoll, "", true,
+             "打印失败！\r\r打印机：Office\r原因：打印机已不提供页面设置所选的纸张（55 x 220 mm）。"},
         };
-        int asked = 0;
+        window.printService->defaultPrinter = office;
+        window.frm->ActPageSet->trigger();  // the roll
+        int asked = window.printService->Lookups();
+        std::size_t handed = 0;
         for (const Step& step : steps) {
             window.recorder.Clear();
-            window.printService->defaultPrinter.reset();
-            if (step.printerInstalled) window.printService->defaultPrinter = Printer("Office", kA4, QPageLayout::Portrait);
-            window.printService->makePrinter = step.printer;
-            window.printService->takesJobs = step.queueTakesJobs;
+            window.printService->defaultPrinter = step.printer;
+            window.printService->lookupFailure = QString::fromUtf8(step.lookupFailure);
+            window.printService->takesJobs = step.takesJobs;
+            window.printService->documentCopy.clear();
             window.frm->ActPrint->trigger();
-            // The print service is asked for the printer at every print.
-            if (step.printerInstalled) ++asked;
-            QVERIFY2(window.printService->opened.size() == asked, step.name);
+            // The print service is asked for the printer at every print, and given a job only where
+            // there is one to give.
+            QVERIFY2(window.printService->Lookups() == ++asked, step.name);
+            const bool handedOver = step.printer && step.lookupFailure[0] == 0 && step.printer->papers.size() == 3;
+            handed += handedOver;
+            QVERIFY2(window.printService->Submitted().size() == handed, step.name);
             if (!step.message) {
                 QVERIFY2(window.recorder.Messages().empty(), step.name);
-                QVERIFY2(step.file.isEmpty() || PrintedOn(step.file, kA4Portrait), step.name);
                 continue;
             }
             QVERIFY2(window.recorder.Messages().size() == 1, step.name);
@@ -464,50 +494,103 @@ private slots:
             QCOMPARE(QString::fromStdString(message.text), QString::fromUtf8(step.message));
             QCOMPARE(message.caption, std::string("TavmeterV1.2"));
             QCOMPARE(message.icon, TMsgIcon::Warning);
-            QVERIFY2(step.file.isEmpty() || !QFile::exists(step.file), step.name);
         }
-        QCOMPARE(queueJob->jobs, 5);
-        // Every job painted whole is handed to the print service, by the report's title, on its paper.
-        QCOMPARE(window.printService->submitted.size(), 6);
-        for (const auto& [title, paper] : window.printService->submitted) {
-            QCOMPARE(title, QStringLiteral("预览试验报告"));
-            QVERIFY(paper.isEquivalentTo(kA4));
+        // Every job handed over goes by the report's title, on the paper chosen, by the queue's name.
+        for (const TPrintJob& job : window.printService->Submitted()) {
+            QCOMPARE(job.title, QStringLiteral("预览试验报告"));
+            QCOMPARE(job.queue, QStringLiteral("Office"));
+            QCOMPARE(job.media, kRoll.key());
         }
     }
 
-    void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper_data()
+    void aPrintServiceThatDoesNotAnswerNeverFreezesTheWindow_data()
     {
-        QTest::addColumn<QPageSize>("queuePaper");
-        QTest::addColumn<int>("orientation");
-        QTest::addColumn<QSizeF>("millimetres");  // of the paper the job is sent on, as fed
-        QTest::newRow("A4 portrait") << kA4 << int(QPageLayout::Portrait) << QSizeF(210, 297);
-        QTest::newRow("A4 landscape") << kA4 << int(QPageLayout::Landscape) << QSizeF(210, 297);
-        QTest::newRow("Letter: the strip") << kLetter << int(QPageLayout::Portrait) << QSizeF(55, 220);
-        QTest::newRow("Letter landscape: the strip") << kLetter << int(QPageLayout::Landscape) << QSizeF(55, 220);
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("jobHeld");     // else the lookup of the printer
+        QTest::addColumn<bool>("cancel");      // the operator presses Cancel during the wait
+        QTest::addColumn<QString>("tip");      // of the progress window
+        QTest::addColumn<QString>("message");  // none: no message
+        const QString lookingUp = QStringLiteral("正在查询打印机，请稍候...");
+        QTest::newRow("print, the printer") << "print" << false << false << lookingUp
+                                            << QStringLiteral("没有取得打印机，不能打印报告！\r\r原因：打印服务在5秒内没有应答。\r\r"
+                                                              "请检查打印服务，或用“打印预览”查看报告。");
+        QTest::newRow("print, the printer, cancelled") << "print" << false << true << lookingUp << QString();
+        QTest::newRow("print, the job") << "print" << true << false << QStringLiteral("正在把报告交给打印机，请稍候...")
+                                        << QStringLiteral("打印失败！\r\r打印机：PDF\r原因：打印服务在10秒内没有应答，报告没有打印。");
+        QTest::newRow("print, the job, cancelled") << "print" << true << true << QStringLiteral("正在把报告交给打印机，请稍候...")
+                                                   << QString();
+        QTest::newRow("preview") << "preview" << false << false << lookingUp
+                                 << QStringLiteral("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：打印服务在5秒内没有应答。");
+        QTest::newRow("page set-up") << "page set-up" << false << false << lookingUp
+                                     << QStringLiteral("页面设置出错！\r\r原因：打印服务在5秒内没有应答。");
     }
 
-    void aPrinterThatCannotPrintToTheEdgeTakesTheReportsPaper()
+    void aPrintServiceThatDoesNotAnswerNeverFreezesTheWindow()
     {
-        QFETCH(QPageSize, queuePaper);
-        QFETCH(int, orientation);
-        QFETCH(QSizeF, millimetres);
+        QFETCH(QString, command);
+        QFETCH(bool, jobHeld);
+        QFETCH(bool, cancel);
+        QFETCH(QString, tip);
+        QFETCH(QString, message);
         TReportWindow window;
-        window.Load(TReportTestKind::ResistorClose);
-        const auto job = std::make_shared<TQueueJob>();
-        window.printService->defaultPrinter = Printer("Office", queuePaper, QPageLayout::Orientation(orientation));
-        window.printService->makePrinter = [job] { return std::unique_ptr<QPrinter>(new TStandInQueuePrinter(job, QPrinter::Idle)); };
+        window.Load(TReportTestKind::MetalCloseOpen);
+        const QString file = window.folder.Path() + QStringLiteral("late.pdf");
+        window.UsePdfPrinter(file, QPageSize(QPageSize::Letter), QPageLayout::Portrait);
+        (jobHeld ? window.printService->holdJobs : window.printService->holdLookups) = true;
+        bool setUpOpened = false;
+        window.commands->DlgPrinterSetup = [&setUpOpened](const TDefaultPrinter&, const TReportSheet&, QWidget*) {
+            setUpOpened = true;
+            return std::optional<TReportSheet>();
+        };
+        std::optional<TReportVariant> previewed;
+        if (command == "preview")
+            WhenPreviewShows(window.commands, [&previewed](TFrmPreview& preview) {
+                previewed = preview.Report()->Variant();
+                preview.close();
+            });
+        window.frm->show();
+
+        // A second into the wait the window still runs its events: the progress window shows the
+        // request and its Cancel, and the main window repaints.
+        bool running = true, answered = false;
+        int paints = 0;
+        QString shownTip;
+        TEventCounter counter(window.frm.get(), QEvent::Paint, paints);
+        QTimer::singleShot(1000, [&] {
+            answered = running;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* process = qobject_cast<TFrmProcess*>(top); process && process->isVisible()) {
+                    shownTip = process->lblTip->text();
+                    window.frm->repaint();
+                    if (cancel) process->BtnCancel->click();
+                }
+        });
+        QAction* action = command == "print" ? window.frm->ActPrint : command == "preview" ? window.frm->ActPrintView : window.frm->ActPageSet;
+        action->trigger();
+        running = false;
+        QVERIFY(answered);
+        QCOMPARE(shownTip, tip);
+        QVERIFY(paints > 0);
+        if (message.isEmpty()) {
+            QVERIFY(window.recorder.Messages().empty());
+        } else {
+            QCOMPARE(window.recorder.Messages().size(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(window.recorder.Messages().front().text), message);
+            QCOMPARE(window.recorder.Messages().front().caption, std::string("TavmeterV1.2"));
+        }
+        QVERIFY(!setUpOpened);
+        // A preview still shows, on the report's own A4; a print given up on never prints.
+        QCOMPARE(previewed, command == "preview" ? std::optional(TReportVariant::A4Portrait) : std::nullopt);
+        window.printService->holdLookups = window.printService->holdJobs = false;
+        QTest::qWait(200);
+        QVERIFY(window.printService->Submitted().empty());
+        QVERIFY(!QFile::exists(file));
+
+        // The service answers again: the next print works.
+        window.recorder.Clear();
         window.frm->ActPrint->trigger();
         QVERIFY(window.recorder.Messages().empty());
-        QCOMPARE(job->jobs, 1);
-        QVERIFY(job->marks > 0);
-        QVERIFY(job->page && job->fullPage);
-        const QSizeF sent = job->page->pageSize().size(QPageSize::Millimeter);
-        QVERIFY2(qAbs(sent.width() - millimetres.width()) < 0.5 && qAbs(sent.height() - millimetres.height()) < 0.5,
-                 qPrintable(QStringLiteral("%1 x %2 mm").arg(sent.width()).arg(sent.height())));
-        QCOMPARE(int(job->page->orientation()), orientation);
-        // The job is handed over on the paper it was painted on.
-        QCOMPARE(window.printService->submitted.size(), 1);
-        QVERIFY(window.printService->submitted.front().second.isEquivalentTo(job->page->pageSize()));
+        QVERIFY(PrintedOn(file, kLetterPortrait));
     }
 };
 

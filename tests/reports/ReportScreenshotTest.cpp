@@ -1,14 +1,17 @@
 // Renders the report of a loaded test in each page layout, as printed (black) and as previewed
-// (colour), and the preview window, to PNG files under the build folder for a reviewer to look at.
-// The preview window is checked at each zoom for what it must show: texts whole, no control over
+// (colour), the preview window and the page set-up, to PNG files under the build folder for a
+// reviewer to look at. The windows are checked for what they must show: texts whole, no control over
 // another, nothing outside the window, the window within the screen.
 #include <QDir>
 #include <QImage>
 #include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTest>
 
 #include "LayoutChecks.h"
 #include "ReportFixture.h"
+#include "platform/report/TPageSetupDialog.h"
 #include "platform/report/TReportPreview.h"
 #include "reports/UDlgMainReport.h"
 #include "reports/UDlgPreview.h"
@@ -38,14 +41,11 @@ private slots:
                                       TLayout{"A4Landscape", QPageSize::A4, QPageLayout::Landscape},
                                       TLayout{"StripPortrait", QPageSize::Letter, QPageLayout::Portrait},
                                       TLayout{"StripLandscape", QPageSize::Letter, QPageLayout::Landscape}}) {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setPageSize(QPageSize(layout.paper));
-            printer.setPageOrientation(layout.orientation);
+            const TReportSheet sheet{TQueuePaper{QStringLiteral("any"), QPageSize(layout.paper)}, layout.orientation};
             for (const bool print : {true, false}) {
                 TQrpMain report;
                 FillReportTexts(*window.frm, report, print ? 15 : 0, 0, print ? TQrpMain::kModePrint : TQrpMain::kModePreview,
-                                &printer);
+                                &sheet);
                 DrawReportChart(*window.frm->ChartPanel(), report, print ? kReportChartPrint : kReportChartPreview);
                 const QImage page = report.Report().RenderPage(1, layout.paper == QPageSize::A4 ? 150 : 300);
                 const QString file = QStringLiteral("%1/Report-%2-%3.png").arg(dir, QString::fromLatin1(layout.name),
@@ -80,6 +80,31 @@ private slots:
         QCOMPARE(saved.size(), 3);
         QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
         for (const QString& file : saved) qInfo("picture: %s", qPrintable(file));
+    }
+
+    void rendersThePageSetUp()
+    {
+        const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(dir));
+        // A queue of many papers, some with long names, opened on the roll, landscape.
+        TDefaultPrinter printer{QStringLiteral("Office-Laser-2nd-Floor"), {}, std::nullopt, QPageLayout::Portrait};
+        for (const QPageSize& paper : {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal),
+                                       QPageSize(QPageSize::EnvelopeC5), QPageSize(QSizeF(55.03, 220.13), QPageSize::Millimeter)})
+            printer.papers.push_back({paper.key(), paper});
+        TPageSetupDialog dialog(printer, TReportSheet{printer.papers.back(), QPageLayout::Landscape});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.cbPaper->currentText(), QStringLiteral("55.03 x 220.13 mm"));
+        QVERIFY(dialog.RBLandscape->isChecked());
+        const QString file = dir + QStringLiteral("/PageSetup.png");
+        QVERIFY(dialog.grab().save(file));
+        const QStringList faults = LayoutFaults(dialog) + ScreenFitFaults(dialog);
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
+        // Every paper's name fits the list it is chosen from.
+        for (int i = 0; i < dialog.cbPaper->count(); ++i)
+            QVERIFY2(dialog.cbPaper->fontMetrics().horizontalAdvance(dialog.cbPaper->itemText(i)) < dialog.cbPaper->width() - 20,
+                     qPrintable(dialog.cbPaper->itemText(i)));
+        qInfo("picture: %s", qPrintable(file));
     }
 };
 

@@ -1,7 +1,8 @@
 #include "TReport.h"
 
 #include <QPainter>
-#include <QPrinter>
+#include <QFileInfo>
+#include <QPdfWriter>
 
 #include <cmath>
 
@@ -44,10 +45,9 @@ void TReport::PaintPage(QPainter& painter, int) const
 {
     const QPaintDevice* device = painter.device();
     const TPageScale scale{device->logicalDpiX() / kDesignDpi, device->logicalDpiY() / kDesignDpi};
-    const QSizeF paper = Paper.OrientedSizeMm();
     painter.save();
     // The paper edge is the only limit: a band taller than the room left runs on to the paper's end.
-    painter.setClipRect(scale.ToDevice(QRectF(0.0, 0.0, MmToDesign(paper.width()), MmToDesign(paper.height()))));
+    painter.setClipRect(QRect(0, 0, device->width(), device->height()));
     for (const auto& [band, origin] : {std::pair{&TitleBand, TitleOrigin()}, std::pair{&DetailBand, DetailOrigin()}}) {
         for (const auto& element : band->Elements()) {
             if (!band->Prints(*element)) continue;
@@ -59,30 +59,24 @@ void TReport::PaintPage(QPainter& painter, int) const
     painter.restore();
 }
 
-std::optional<QPageSize> TReport::Print(QPrinter& printer) const
+bool TReport::WritePdf(const QString& file, const QPageSize& sheet) const
 {
-    const QPageLayout before = printer.pageLayout();
-    const bool fullPageBefore = printer.fullPage();
-    printer.setDocName(ReportTitle);
-    printer.setFullPage(true);  // the report keeps its own margins, measured from the paper's edge
-    // Paper and orientation only: a printer that cannot print to the paper's edge keeps margins of its
-    // own, which a full-page print does not go by, and it refuses a page asked for without them.
-    bool done = printer.setPageSize(Paper.PageSize()) && printer.setPageOrientation(Paper.orientation);
-    if (done) {
+    bool written = false;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(kPrintDpi);
+        writer.setTitle(ReportTitle);
+        // The report keeps its own margins, measured from the sheet's edge.
+        if (!writer.setPageLayout(QPageLayout(sheet, Paper.orientation, QMarginsF()))) return false;
         QPainter painter;
-        done = painter.begin(&printer);
-        for (int number = 1; done && number <= PageCount(); ++number) {
-            if (number > 1) done = printer.newPage();
-            if (done) PaintPage(painter, number);
+        written = painter.begin(&writer);
+        for (int number = 1; written && number <= PageCount(); ++number) {
+            if (number > 1) written = writer.newPage();
+            if (written) PaintPage(painter, number);
         }
-        if (painter.isActive()) done = painter.end() && done;
-        done = done && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
-    }
-    const QPageSize printedOn = printer.pageLayout().pageSize();
-    printer.setFullPage(fullPageBefore);
-    printer.setPageLayout(before);
-    if (!done) return std::nullopt;
-    return printedOn;
+        if (painter.isActive()) written = painter.end() && written;
+    }  // the writer closes its file here
+    return written && QFileInfo(file).size() > 0;
 }
 
 std::vector<std::pair<const TReportElement*, QRectF>> TReport::PrintedExtents() const

@@ -9,14 +9,11 @@
 #include <QSizeF>
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "TReportElements.h"
 #include "TReportPages.h"
-
-class QPrinter;
 
 struct TReportPaper {
     // Width and length of the paper, in millimetres, as it is fed (portrait).
@@ -70,10 +67,10 @@ public:
     QSizeF PageSizeMm(int number) const override;
     void PaintPage(QPainter& painter, int number) const override;
 
-    // Prints every page on Printer in the report's paper, orientation and margins; the printer's own
-    // page settings are as before afterwards. The paper as the printer took it (its own name for it),
-    // or none when the job could not be started or failed.
-    std::optional<QPageSize> Print(QPrinter& printer) const;
+    // Writes the report as a PDF file for the printer: each page on Sheet, laid in the report's
+    // orientation, the report drawn from the sheet's corner in its own margins. False when the file
+    // could not be written whole.
+    bool WritePdf(const QString& file, const QPageSize& sheet) const;
 
     // Where each printed control lies on the page, in design pixels from the paper's top-left corner.
     std::vector<std::pair<const TReportElement*, QRectF>> PrintedExtents() const;

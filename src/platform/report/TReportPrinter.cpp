@@ -1,70 +1,52 @@
 #include "TReportPrinter.h"
 
-#include <QPrinterInfo>
-#include <QTemporaryDir>
+#include <QSizeF>
 
-#include "TPrintQueue.h"
+#include "TCupsPrintService.h"
 
-TReportPrinter::TJob TReportPrinter::SystemJob(const QString& printerName)
+namespace {
+
+// The report's own paper, for a queue that names none.
+TQueuePaper ReportsOwnPaper() { return {QStringLiteral("iso_a4_210x297mm"), QPageSize(QPageSize::A4)}; }
+
+}  // namespace
+
+bool TReportSheet::IsA4() const
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-    if (info.isNull()) return {};
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    // Qt falls back on a PDF file when the queue is gone by now; that is no print.
-    if (printer->outputFormat() != QPrinter::NativeFormat) return {};
-    // Qt hands a job to the queue itself and never looks at the answer, so a queue that refuses it
-    // would go unnoticed: the queue's document goes to a file of ours instead, and we hand that over.
-    auto spool = std::make_shared<QTemporaryDir>();
-    if (!spool->isValid()) return {};
-    const QString document = spool->filePath(QStringLiteral("job"));  // a ".pdf" would make it Qt's PDF printer
-    printer->setOutputFileName(document);
-    return {std::move(printer), [spool, printerName, document](const QString& title, const QPageSize& paper) {
-                return SubmitToPrintQueue(printerName, document, title, paper.key());
-            }};
+    // Queues give sizes rounded their own way (a PPD's points, say): A4 within a millimetre.
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    const QSizeF size = paper.size.size(QPageSize::Millimeter);
+    return qAbs(size.width() - a4.width()) < 1.0 && qAbs(size.height() - a4.height()) < 1.0;
 }
 
-TReportPrinter::TReportPrinter() : info_(std::make_unique<TSystemPrinterInfo>()), source_(SystemJob) {}
+TReportPrinter::TReportPrinter() : service_(std::make_shared<TCupsPrintService>()) {}
 
-std::optional<TDefaultPrinter> TReportPrinter::Default() const { return info_->DefaultPrinter(); }
-
-QPageLayout TReportPrinter::PageOf(const TDefaultPrinter& printer) const
+TSheetOnPrinter TReportPrinter::SheetOf(const TDefaultPrinter& printer) const
 {
-    if (choice_ && choice_->printer == printer.name) return QPageLayout(choice_->pageSize, choice_->orientation, QMarginsF());
-    return QPageLayout(printer.pageSize, printer.orientation, QMarginsF());
+    if (choice_ && choice_->printer == printer.name) {
+        if (std::optional<TQueuePaper> chosen = printer.Offered(choice_->paper.keyword))
+            return {TReportSheet{std::move(*chosen), choice_->orientation}, {}};
+        // A queue without papers has only the report's own.
+        if (printer.papers.empty() && choice_->paper.keyword == ReportsOwnPaper().keyword)
+            return {TReportSheet{ReportsOwnPaper(), choice_->orientation}, {}};
+        return {std::nullopt, PaperName(choice_->paper)};
+    }
+    return {QueueSheetOf(printer), {}};
 }
 
-TReportPrinter::TJob TReportPrinter::Open(const TDefaultPrinter& printer) const
+TReportSheet TReportPrinter::QueueSheetOf(const TDefaultPrinter& printer)
 {
-    TJob job = source_(printer.name);
-    if (!job.printer || !job.printer->isValid()) return {};
-    // A new printer object starts on A4 whatever the queue's paper; the report's page is set each time.
-    const QPageLayout page = PageOf(printer);
-    job.printer->setPageOrientation(page.orientation());
-    job.printer->setPageSize(page.pageSize());
-    return job;
+    return {printer.paper.value_or(ReportsOwnPaper()), printer.orientation};
 }
 
-std::unique_ptr<QPrinter> TReportPrinter::OpenDefault() const
+void TReportPrinter::ChooseSheet(const TDefaultPrinter& printer, const TReportSheet& sheet)
 {
-    const std::optional<TDefaultPrinter> printer = Default();
-    return printer ? Open(*printer).printer : nullptr;
+    choice_ = TChoice{printer.name, sheet.paper, sheet.orientation};
 }
 
-void TReportPrinter::ChoosePage(const TDefaultPrinter& printer, const QPageLayout& page)
+QString PaperName(const TQueuePaper& paper)
 {
-    choice_ = TChoice{printer.name, page.pageSize(), page.orientation()};
-}
-
-void TReportPrinter::SetInfo(std::unique_ptr<TPrinterInfo> info) { info_ = std::move(info); }
-
-void TReportPrinter::SetSource(TSource source) { source_ = std::move(source); }
-
-TPrinterPaper PaperOf(const QPrinter* printer)
-{
-    TPrinterPaper paper;
-    if (!printer) return paper;
-    const QPageLayout layout = printer->pageLayout();
-    paper.portrait = layout.orientation() == QPageLayout::Portrait;
-    paper.isA4 = layout.pageSize().id() == QPageSize::A4;
-    return paper;
+    if (paper.size.id() != QPageSize::Custom) return paper.size.name();
+    const QSizeF size = paper.size.size(QPageSize::Millimeter);
+    return QStringLiteral("%1 x %2 mm").arg(size.width(), 0, 'g', 5).arg(size.height(), 0, 'g', 5);
 }

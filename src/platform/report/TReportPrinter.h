@@ -5,62 +5,57 @@
 // orientation, unless the page set-up chose others on that same printer during this session.
 
 #include <QPageLayout>
-#include <QPrinter>
+#include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-#include "TPrinterInfo.h"
+#include "TPrintService.h"
+
+// The sheet a report is printed on: a paper of the queue, fed in an orientation.
+struct TReportSheet {
+    TQueuePaper paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+
+    // A4 gives the report's A4 layouts, any other paper its narrow strip.
+    bool IsA4() const;
+};
+
+// The sheet a report takes on a printer, or the name of the paper chosen for it that its queue no
+// longer offers.
+struct TSheetOnPrinter {
+    std::optional<TReportSheet> sheet;
+    QString missingPaper;
+};
 
 class TReportPrinter {
 public:
-    // One print on a printer: the printer object the report is painted on, and the hand-over of what
-    // was painted to the print service, with the job's name and the paper it was painted on; the
-    // hand-over is false when the service does not take the job.
-    struct TJob {
-        std::unique_ptr<QPrinter> printer;
-        std::function<bool(const QString& title, const QPageSize& paper)> submit;
-    };
-    // A job on the named printer; one without a printer object when that printer cannot be reached.
-    using TSource = std::function<TJob(const QString& printerName)>;
-    // A job on the named queue of the system's print service.
-    static TJob SystemJob(const QString& printerName);
-
+    // On the system's print service.
     TReportPrinter();
 
-    // The default printer now; none while no printer is installed.
-    std::optional<TDefaultPrinter> Default() const;
-    // The paper and orientation a report takes on Printer.
-    QPageLayout PageOf(const TDefaultPrinter& printer) const;
-    // A fresh job on Printer, its printer object set to PageOf(Printer); without a printer object when
-    // the printer cannot be reached.
-    TJob Open(const TDefaultPrinter& printer) const;
-    // The printer object of Open(Default()), or none.
-    std::unique_ptr<QPrinter> OpenDefault() const;
-    // The page set-up chose Page on Printer: it holds on that printer for the rest of the session.
-    void ChoosePage(const TDefaultPrinter& printer, const QPageLayout& page);
+    TPrintService& Service() const { return *service_; }
+    std::shared_ptr<TPrintService> SharedService() const { return service_; }
+    // Another print service than the system's (tests: stand-ins).
+    void SetService(std::shared_ptr<TPrintService> service) { service_ = std::move(service); }
 
-    // Other printer information and jobs than the system's (tests: stand-ins).
-    void SetInfo(std::unique_ptr<TPrinterInfo> info);
-    void SetSource(TSource source);
+    // The sheet a report takes on Printer: the page set-up's choice on it, else its queue's own.
+    TSheetOnPrinter SheetOf(const TDefaultPrinter& printer) const;
+    // The queue's own sheet: its default paper (A4, the report's own, where it names none) in its
+    // default orientation.
+    static TReportSheet QueueSheetOf(const TDefaultPrinter& printer);
+    // The page set-up chose Sheet on Printer: it holds on that printer for the rest of the session.
+    void ChooseSheet(const TDefaultPrinter& printer, const TReportSheet& sheet);
 
 private:
     struct TChoice {
         QString printer;
-        QPageSize pageSize;
+        TQueuePaper paper;
         QPageLayout::Orientation orientation;
     };
 
-    std::unique_ptr<TPrinterInfo> info_;
-    TSource source_;
+    std::shared_ptr<TPrintService> service_;
     std::optional<TChoice> choice_;
 };
 
-// What a report reads of the current printer's settings: A4 paper or another, portrait or landscape.
-// Without a printer, A4 portrait.
-struct TPrinterPaper {
-    bool isA4 = true;
-    bool portrait = true;
-};
-TPrinterPaper PaperOf(const QPrinter* printer);
+// A paper as the operator reads its name: the standard name of its size, else its millimetres.
+QString PaperName(const TQueuePaper& paper);

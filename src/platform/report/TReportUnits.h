@@ -13,6 +13,8 @@
 // 37 pixels to spare), the title band of 91 and the detail band of 920 take 1011 of the 1047.
 
 inline constexpr double kDesignDpi = 96.0;
+// Printed reports are drawn at a printer's fine resolution.
+inline constexpr int kPrintDpi = 1200;
 inline constexpr double kMmPerInch = 25.4;
 inline constexpr double kPointsPerInch = 72.0;
 

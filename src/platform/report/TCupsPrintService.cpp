@@ -1,0 +1,233 @@
+#include "TCupsPrintService.h"
+
+#include <QFile>
+#include <QSizeF>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// A request nobody waits for any more still ends by this bound, past its point of no return too.
+constexpr std::chrono::minutes kLongestRequest{10};
+// Cancelling a job given up on: a service that wakes up within this time drops the held job at once.
+constexpr std::chrono::seconds kCancelAfterwards{30};
+constexpr int kConnectMs = 5000;
+
+// When a connection stops waiting for the service: once its call is abandoned (none: never), and in
+// any case at its deadline. Asked by libcups every tenth of a second the service stays silent.
+struct TPatience {
+    const TServiceCall* call;
+    TClock::time_point deadline;
+};
+
+int KeepWaiting(http_t*, void* data)
+{
+    const auto* patience = static_cast<const TPatience*>(data);
+    if (patience->call && patience->call->Abandoned()) return 0;
+    return TClock::now() < patience->deadline ? 1 : 0;
+}
+
+// A connection of its own to the service, for one thread.
+class TConnection {
+public:
+    explicit TConnection(TPatience patience) : patience_(patience)
+    {
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+        if (http_) httpSetTimeout(http_, 0.1, KeepWaiting, &patience_);
+    }
+    ~TConnection()
+    {
+        if (http_) httpClose(http_);
+    }
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+    http_t* get() const { return http_; }
+
+private:
+    TPatience patience_;
+    http_t* http_ = nullptr;
+};
+
+bool Succeeded() { return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+// Why the service refused the last request, in the operator's words.
+QString Refusal()
+{
+    switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return QStringLiteral("打印机不接受打印任务");
+    case IPP_STATUS_ERROR_NOT_FOUND: return QStringLiteral("打印机已不存在");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED: return QStringLiteral("没有使用该打印机的权限");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED: return QStringLiteral("打印机不能打印PDF文档");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return QStringLiteral("无法连接打印服务");
+    default: return QStringLiteral("打印服务出错（%1）").arg(QString::fromUtf8(cupsLastErrorString()));
+    }
+}
+
+// A paper by the name a queue or a user gives it: a PWG media name, or a legacy or PPD one.
+const pwg_media_t* MediaNamed(const char* name)
+{
+    if (const pwg_media_t* media = pwgMediaForPWG(name)) return media;
+    if (const pwg_media_t* media = pwgMediaForLegacy(name)) return media;
+    return pwgMediaForPPD(name);
+}
+
+std::optional<TQueuePaper> PaperOf(const char* keyword)
+{
+    const pwg_media_t* media = keyword ? MediaNamed(keyword) : nullptr;
+    if (!media || media->width <= 0 || media->length <= 0) return std::nullopt;
+    const QSizeF millimetres(media->width / 100.0, media->length / 100.0);
+    return TQueuePaper{QString::fromUtf8(keyword), QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch)};
+}
+
+// The papers the queue offers: every named size (not the bounds of its custom sizes).
+std::vector<TQueuePaper> OfferedPapers(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
+{
+    std::vector<TQueuePaper> papers;
+    ipp_attribute_t* supported = info ? cupsFindDestSupported(http, dest, info, "media") : nullptr;
+    for (int i = 0; supported && i < ippGetCount(supported); ++i) {
+        const char* keyword = ippGetString(supported, i, nullptr);
+        if (!keyword || std::strncmp(keyword, "custom_min_", 11) == 0 || std::strncmp(keyword, "custom_max_", 11) == 0) continue;
+        if (std::optional<TQueuePaper> paper = PaperOf(keyword)) papers.push_back(std::move(*paper));
+    }
+    return papers;
+}
+
+// The paper a job that asks for none gets: the user's own default for the queue, else the queue's.
+std::optional<TQueuePaper> DefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::vector<TQueuePaper>& offered)
+{
+    const char* keyword = cupsGetOption("media", dest->num_options, dest->options);
+    if (!keyword && info) {
+        ipp_attribute_t* queueDefault = cupsFindDestDefault(http, dest, info, "media");
+        keyword = queueDefault ? ippGetString(queueDefault, 0, nullptr) : nullptr;
+    }
+    const std::optional<TQueuePaper> named = PaperOf(keyword);
+    if (!named) return std::nullopt;
+    // Named as the queue names it, where it offers that size.
+    for (const TQueuePaper& paper : offered)
+        if (paper.keyword == named->keyword || paper.size.isEquivalentTo(named->size)) return paper;
+    return named;
+}
+
+QPageLayout::Orientation DefaultOrientation(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
+{
+    int requested = 0;
+    if (const char* own = cupsGetOption("orientation-requested", dest->num_options, dest->options))
+        requested = std::atoi(own);
+    else if (cupsGetOption("landscape", dest->num_options, dest->options))
+        requested = IPP_ORIENT_LANDSCAPE;
+    else if (ipp_attribute_t* queueDefault = info ? cupsFindDestDefault(http, dest, info, "orientation-requested") : nullptr)
+        requested = ippGetInteger(queueDefault, 0);
+    const bool landscape = requested == IPP_ORIENT_LANDSCAPE || requested == IPP_ORIENT_REVERSE_LANDSCAPE;
+    return landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+bool SendDocument(http_t* http, const char* queue, int job, const QString& document)
+{
+    QFile file(document);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (cupsStartDocument(http, queue, job, "report", CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) return false;
+    bool written = true;
+    char chunk[65536];
+    for (qint64 got = file.read(chunk, sizeof chunk); written && got > 0; got = file.read(chunk, sizeof chunk))
+        written = cupsWriteRequestData(http, chunk, static_cast<size_t>(got)) == HTTP_STATUS_CONTINUE;
+    // The request is ended either way; a document cut short is never released.
+    const bool finished = cupsFinishDocument(http, queue) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    return written && finished && file.atEnd();
+}
+
+bool ReleaseJob(http_t* http, int job)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, request, "/jobs/"));
+    return Succeeded();
+}
+
+// A held job that will not be released goes, if the service answers in time; if not, it stays held
+// and never prints.
+void CancelHeldJob(const char* queue, int job)
+{
+    const TConnection connection(TPatience{nullptr, TClock::now() + kCancelAfterwards});
+    if (connection.get()) cupsCancelJob2(connection.get(), queue, job, 0);
+}
+
+}  // namespace
+
+TPrinterLookup TCupsPrintService::DefaultPrinter(TServiceCall& call)
+{
+    const TConnection connection(TPatience{&call, TClock::now() + kLongestRequest});
+    http_t* http = connection.get();
+    if (!http) return {};  // no print service: no printer
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    if (!dest) {
+        // No default destination: no printer is installed, or none is the default.
+        if (!call.Abandoned() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return {};
+        return {std::nullopt, Refusal()};
+    }
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+    TPrinterLookup lookup;
+    if (call.Abandoned()) {
+        lookup.failure = Refusal();
+    } else {
+        TDefaultPrinter printer;
+        printer.name = QString::fromUtf8(dest->name);
+        if (dest->instance) printer.name += QLatin1Char('/') + QString::fromUtf8(dest->instance);
+        printer.papers = OfferedPapers(http, dest, info);
+        printer.paper = DefaultPaper(http, dest, info, printer.papers);
+        printer.orientation = DefaultOrientation(http, dest, info);
+        lookup.printer = std::move(printer);
+    }
+    cupsFreeDestInfo(info);
+    cupsFreeDests(1, dest);
+    return lookup;
+}
+
+THandOver TCupsPrintService::Submit(const TPrintJob& job, TServiceCall& call)
+{
+    // An instance is a set of the user's own options on the queue; the service knows only the queue.
+    const QByteArray queue = job.queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const TConnection connection(TPatience{&call, TClock::now() + kLongestRequest});
+    http_t* http = connection.get();
+    if (!http) return {false, QStringLiteral("无法连接打印服务")};
+
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("job-hold-until", "indefinite", 0, &options);
+    if (!job.media.isEmpty()) count = cupsAddOption("media", job.media.toUtf8().constData(), count, &options);
+    Announce(TStep::CreateJob, call);
+    const int id = cupsCreateJob(http, queue.constData(), job.title.toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (id <= 0) return {false, Refusal()};
+    if (call.Abandoned()) {
+        CancelHeldJob(queue.constData(), id);
+        return {false, {}};
+    }
+
+    Announce(TStep::SendDocument, call);
+    if (!SendDocument(http, queue.constData(), id, job.document)) {
+        const QString why = Refusal();
+        CancelHeldJob(queue.constData(), id);
+        return {false, why};
+    }
+    Announce(TStep::ReleaseJob, call);
+    if (!call.PassPointOfNoReturn()) {
+        CancelHeldJob(queue.constData(), id);
+        return {false, Refusal()};
+    }
+    if (!ReleaseJob(http, id)) {
+        const QString why = Refusal();
+        CancelHeldJob(queue.constData(), id);
+        return {false, why};
+    }
+    return {true, {}};
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Asking the print service from the window: the request runs on a thread of its own while the window
+// waits in its event loop (it repaints and answers), showing the progress window with the request's
+// tip and Cancel once the wait lasts more than a moment. The wait ends with the answer, the operator's
+// Cancel, GiveUp() saying so (the window is closing), or its bound; at Cancel and at the bound the
+// request is abandoned.
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "platform/report/TServiceCall.h"
+
+class QWidget;
+
+enum class TServiceWaitEnd { Answered, Cancelled, TimedOut };
+
+// What came of a request: its result once answered; otherwise whether it had passed its point of no
+// return when it was given up on (a hand-over that may still print).
+template <typename Result>
+struct TServiceAnswer {
+    TServiceWaitEnd end = TServiceWaitEnd::Cancelled;
+    std::optional<Result> result;
+    bool pastPointOfNoReturn = false;
+};
+
+// Waits for Finished() within Bound; Call is abandoned when the wait ends without it.
+TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
+                                    const std::function<bool()>& finished, const std::function<bool()>& giveUp,
+                                    TServiceCall& call);
+
+template <typename Result>
+TServiceAnswer<Result> AskPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
+                                       const std::function<bool()>& giveUp, std::function<Result(TServiceCall&)> request)
+{
+    TOffThreadCall<Result> call(std::move(request));
+    TServiceAnswer<Result> answer;
+    answer.end = WaitForPrintService(owner, tip, bound, [&call] { return call.Finished(); }, giveUp, call.Call());
+    if (answer.end == TServiceWaitEnd::Answered)
+        answer.result = call.Take();
+    else
+        answer.pastPointOfNoReturn = call.Call().PastPointOfNoReturn();
+    return answer;
+}
