@@ -2,24 +2,37 @@
 
 #include <memory>
 
-#include "link/DelayMs.h"
+#include "platform/MainThread.h"
 #include "ui/UProcess.h"
 
 namespace {
 
+using TClock = std::chrono::steady_clock;
+
 // A wait shorter than this shows no window: most answers come within a few milliseconds.
 constexpr std::chrono::milliseconds kMoment{300};
-constexpr int kStepMs = 10;
+constexpr std::chrono::milliseconds kStep{10};
+
+// One step of the wait: the event loop runs for a step, or until Finished() says the answer is in.
+void WaitStep(const std::function<bool()>& finished)
+{
+    const TClock::time_point end = TClock::now() + kStep;
+    for (TClock::time_point now = TClock::now(); now < end && !finished(); now = TClock::now())
+        MainThread().ProcessPending(std::chrono::duration_cast<std::chrono::milliseconds>(end - now) + std::chrono::milliseconds(1));
+}
 
 }  // namespace
+
+void WakeTheWindow()
+{
+    MainThread().Post([] {});
+}
 
 TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
                                     const std::function<bool()>& finished, const std::function<bool()>& giveUp,
                                     TServiceCall& call)
 {
-    using TClock = std::chrono::steady_clock;
     const TClock::time_point start = TClock::now();
-    const int steps = static_cast<int>(bound.count() / kStepMs);
     std::unique_ptr<TFrmProcess> process;
     for (;;) {
         if (finished()) return TServiceWaitEnd::Answered;
@@ -32,10 +45,15 @@ TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chr
             process = std::make_unique<TFrmProcess>(owner);
             process->SetTip(tip);
             process->SetCountRange(1, 1);
-            process->SetProgressRange(0, steps);
+            process->SetProgressRange(0, static_cast<int>(bound / kStep));
         }
-        const bool cancelled = process ? process->Step(1, static_cast<int>(waited.count() / kStepMs)) : (DelayMs(kStepMs), false);
-        if (cancelled || giveUp()) {
+        if (process) {
+            process->SetPositions(1, static_cast<int>(waited / kStep));
+            process->show();
+            process->repaint();
+        }
+        WaitStep(finished);
+        if ((process && process->Cancelled()) || giveUp()) {
             call.Abandon();
             return TServiceWaitEnd::Cancelled;
         }

@@ -26,6 +26,10 @@ struct TServiceAnswer {
     bool pastPointOfNoReturn = false;
 };
 
+// Ends the window's current wait step at once (from any thread), so that an answer is taken as soon as
+// it is in.
+void WakeTheWindow();
+
 // Waits for Finished() within Bound; Call is abandoned when the wait ends without it.
 TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
                                     const std::function<bool()>& finished, const std::function<bool()>& giveUp,
@@ -35,7 +39,7 @@ template <typename Result>
 TServiceAnswer<Result> AskPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
                                        const std::function<bool()>& giveUp, std::function<Result(TServiceCall&)> request)
 {
-    TOffThreadCall<Result> call(std::move(request));
+    TOffThreadCall<Result> call(std::move(request), WakeTheWindow);
     TServiceAnswer<Result> answer;
     answer.end = WaitForPrintService(owner, tip, bound, [&call] { return call.Finished(); }, giveUp, call.Call());
     if (answer.end == TServiceWaitEnd::Answered)

@@ -39,18 +39,29 @@ private:
 
 // Runs Work on a thread of its own; the thread that started it looks at Finished() and takes the
 // Result once finished, or abandons the call and forgets it. The thread owns what it needs, so that
-// a call given up on may end whenever the service lets it, long after its starter has gone.
+// a call given up on may end whenever the service lets it, long after its starter has gone. Once the
+// result is in, the thread runs Done (to wake the waiting thread, say), unless the starter has gone:
+// Done may use what lives only as long as the starter.
 template <typename Result>
 class TOffThreadCall {
 public:
-    explicit TOffThreadCall(std::function<Result(TServiceCall&)> work) : shared_(std::make_shared<TShared>())
+    TOffThreadCall(std::function<Result(TServiceCall&)> work, std::function<void()> done)
+        : shared_(std::make_shared<TShared>())
     {
-        std::thread([shared = shared_, work = std::move(work)] {
+        std::thread([shared = shared_, work = std::move(work), done = std::move(done)] {
             Result result = work(shared->call);
             const std::lock_guard lock(shared->mutex);
             shared->result = std::move(result);
+            if (done && !shared->forgotten) done();
         }).detach();
     }
+    ~TOffThreadCall()
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->forgotten = true;
+    }
+    TOffThreadCall(const TOffThreadCall&) = delete;
+    TOffThreadCall& operator=(const TOffThreadCall&) = delete;
 
     bool Finished() const
     {
@@ -70,6 +81,7 @@ private:
         TServiceCall call;
         mutable std::mutex mutex;
         std::optional<Result> result;
+        bool forgotten = false;
     };
     std::shared_ptr<TShared> shared_;
 };
