@@ -29,6 +29,8 @@
 #include "platform/report/TPageSetupDialog.h"
 #include "ui/UProcess.h"
 
+#include <cups/cups.h>
+
 void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -62,6 +64,7 @@ protected:
         ASSERT_EQ(service.MakeDefault(queue), "");
     }
     TPrivatePrintService service;
+    std::string removed;  // what removing a queue from a hand-over's thread gave
 };
 
 // A main window with a test loaded, printing through the system's print service (the private one).
@@ -210,6 +213,34 @@ TEST_F(PrintService, APrintThatTheQueueDoesNotTakeSaysSoAndAPausedQueueKeepsIt)
     ASSERT_EQ(service.Command(QStringLiteral("cupsenable"), kOffice), "");
     EXPECT_TRUE(service.WaitUntilPrinted(kOffice, 3));
     EXPECT_EQ(service.WaitingJobs(kOffice), 0);
+
+    // A queue removed between the lookup of the printer and the job.
+    const QString gone = QStringLiteral("Gone");
+    AddDefaultQueue(gone, QStringLiteral("A4"));
+    window.cups->BeforeStep = [this, gone](TCupsPrintService::TStep step, const TServiceCall&) {
+        if (step == TCupsPrintService::TStep::CreateJob) removed = service.RemoveQueue(gone);
+    };
+    window.recorder.Clear();
+    window.frm->ActPrint->trigger();
+    window.cups->BeforeStep = nullptr;
+    ASSERT_EQ(removed, "");
+    ASSERT_EQ(window.recorder.Messages().size(), 1u) << Messages(window.recorder);
+    EXPECT_EQ(window.recorder.Messages().front().text, "打印失败！\r\r打印机：Gone\r原因：打印机已不存在。");
+}
+
+TEST(PrintServiceMissing, NoPrintServiceIsNoPrinterAndTakesNoJob)
+{
+    // Port 1 of the loopback: nobody listens there.
+    cupsSetServer("127.0.0.1:1");
+    TCupsPrintService system;
+    TServiceCall call;
+    const TPrinterLookup lookup = system.DefaultPrinter(call);
+    EXPECT_FALSE(lookup.printer.has_value());
+    EXPECT_EQ(lookup.failure, QString());
+    const THandOver handOver = system.Submit(TPrintJob{kOffice, QStringLiteral("/dev/null"), kTitle, kA4}, call);
+    EXPECT_FALSE(handOver.taken);
+    EXPECT_EQ(handOver.failure, QStringLiteral("无法连接打印服务"));
+    cupsSetServer(nullptr);
 }
 
 // What the page set-up showed when it opened.

@@ -218,6 +218,11 @@ std::string TPrivatePrintService::SetDefault(const QString& queue, const QString
     return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), option});
 }
 
+std::string TPrivatePrintService::RemoveQueue(const QString& queue) const
+{
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+}
+
 std::string TPrivatePrintService::MakeDefault(const QString& queue)
 {
     return Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue});

@@ -44,6 +44,7 @@ public:
     [[nodiscard]] std::string SetDefaultPaper(const QString& queue, const QString& paper);
     // A default of the queue's own ("orientation-requested-default=4", say).
     [[nodiscard]] std::string SetDefault(const QString& queue, const QString& option);
+    [[nodiscard]] std::string RemoveQueue(const QString& queue) const;
     // Queue becomes the service's default printer.
     [[nodiscard]] std::string MakeDefault(const QString& queue);
     // Runs a CUPS command (cupsreject, cupsdisable ...) on Queue, against this service only.

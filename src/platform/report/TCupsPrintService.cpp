@@ -129,6 +129,30 @@ QPageLayout::Orientation DefaultOrientation(http_t* http, cups_dest_t* dest, cup
     return landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+QByteArray QueueUri(const char* queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", queue);
+    return uri;
+}
+
+// A job of the queue on Media (empty: the queue's own), held until released; its number, or 0 when
+// the service does not take it. Asked of the service itself, which knows whether the queue is there.
+int CreateHeldJob(http_t* http, const char* queue, const QString& title, const QString& media)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, QueueUri(queue).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+    if (!media.isEmpty()) ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, media.toUtf8().constData());
+    ipp_t* response = cupsDoRequest(http, request, "/printers/");
+    ipp_attribute_t* id = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = Succeeded() && id ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
+    return job;
+}
+
 bool SendDocument(http_t* http, const char* queue, int job, const QString& document)
 {
     QFile file(document);
@@ -201,12 +225,8 @@ THandOver TCupsPrintService::Submit(const TPrintJob& job, TServiceCall& call)
     http_t* http = connection.get();
     if (!http) return {false, QStringLiteral("无法连接打印服务")};
 
-    cups_option_t* options = nullptr;
-    int count = cupsAddOption("job-hold-until", "indefinite", 0, &options);
-    if (!job.media.isEmpty()) count = cupsAddOption("media", job.media.toUtf8().constData(), count, &options);
     Announce(TStep::CreateJob, call);
-    const int id = cupsCreateJob(http, queue.constData(), job.title.toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
+    const int id = CreateHeldJob(http, queue.constData(), job.title, job.media);
     if (id <= 0) return {false, Refusal()};
     if (call.Abandoned()) {
         CancelHeldJob(queue.constData(), id);
