@@ -76,6 +76,28 @@ inline std::string AddToZip(const std::string& bytes, const THandEntries& entrie
     return out;
 }
 
+// The names of the archive's entries as libzip reads them, in their order; empty when it reads none.
+inline std::vector<std::string> ZipNames(const std::string& bytes)
+{
+    std::vector<std::string> names;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (source != nullptr) zip_source_free(source);
+        return names;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        names.emplace_back(name != nullptr ? name : "<no name>");
+    }
+    zip_discard(archive);
+    return names;
+}
+
 // Makes the central directory and the local header of the entry Name say that it inflates to Size
 // bytes, whatever it holds; false when there is no such entry.
 inline bool UnderstateSize(std::string& archive, const std::string& name, std::uint32_t size)

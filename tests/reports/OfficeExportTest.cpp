@@ -3,12 +3,16 @@
 // leave behind; and both documents opened by LibreOffice.
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QLayout>
 #include <QTest>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -837,6 +841,69 @@ private slots:
         window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/second.xlsx"));
         QCOMPARE(window.asked.size(), 2);
         QVERIFY(QFile::exists(window.reports + QStringLiteral("/second.xlsx")));
+    }
+
+    // Templates as other writers leave them, each giving a report that LibreOffice opens with the
+    // chart in it: XML parts without the optional declaration, a document without relationships, part
+    // names in other capitals than the relationships give them (the same parts, for Office).
+    void reportsOfTemplatesWrittenElsewhereOpenInLibreOffice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no XML declarations") << "no declarations";
+        QTest::newRow("no relationships of the document") << "no relationships";
+        QTest::newRow("the document's relationships in capitals") << "relationships in capitals";
+        QTest::newRow("the main document in capitals") << "document in capitals";
+        QTest::newRow("a picture of the name the chart's would take, in capitals") << "picture in capitals";
+    }
+    void reportsOfTemplatesWrittenElsewhereOpenInLibreOffice()
+    {
+        QFETCH(QString, kind);
+        if (LibreOffice().isEmpty()) QSKIP("soffice (LibreOffice) is not installed: the documents are not opened in it");
+        TOfficeWindow window;
+        ShowTest(window, 0, 2);
+        TZipPackage original;
+        QVERIFY(original.Read(ReadFileBytes(window.TemplatePath())));
+        const std::map<std::string, std::string> renamed{
+            {"relationships in capitals", "word/_rels/document.xml.rels"}, {"document in capitals", "word/document.xml"}};
+        std::vector<std::pair<std::string, std::string>> parts;
+        for (auto [name, content] : original.Parts()) {
+            if (kind == QLatin1String("no declarations") && content.rfind("<?xml ", 0) == 0) content.erase(0, content.find("?>") + 2);
+            if (kind == QLatin1String("no relationships") && name == "word/_rels/document.xml.rels") continue;
+            const auto rename = renamed.find(kind.toStdString());
+            if (rename != renamed.end() && name == rename->second)
+                std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+            parts.emplace_back(name, content);
+        }
+        if (kind == QLatin1String("picture in capitals")) parts.emplace_back("word/media/TAV_CHART1.bmp", "not the chart");
+        QVERIFY(WriteTemplate(window, AddToZip({}, THandEntries(parts.begin(), parts.end()))));
+
+        const QString report = window.reports + QStringLiteral("/report.docx");
+        window.Export(window.form->ActExportWord, report);
+        QVERIFY(window.recorder.Messages().empty());
+        QCOMPARE(window.opened, QStringList{report});
+        // The template's parts, the chart picture and the relationships that point to it, no two of
+        // their names standing for one part for Office.
+        const std::vector<std::string> names = ZipNames(ReadFileBytes(report));
+        QCOMPARE(names.size(), parts.size() + 1 + (kind == QLatin1String("no relationships")));
+        QSet<QString> keys;
+        for (const std::string& name : names) keys << QString::fromStdString(name).toLower();
+        QCOMPARE(std::size_t(keys.size()), names.size());
+        QTemporaryDir out;
+        const QString printed = ConvertToPdf(report, out.path());
+        QVERIFY(!printed.isEmpty());
+        // Without the template's styles the lines break elsewhere: the text is compared without blanks.
+        QString text = pdf::Run(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* expected : {"断路器动特性试验报告", "西郊变10kV", "金短", "112.1ms", "复测合格"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        // A header line, a rule and a line for the one picture: the chart, of its size on screen.
+        const QStringList images =
+            pdf::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 3);
+        const QStringList fields = images[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY(fields.size() > 4);
+        const QSize chart = window.form->ChartPanel()->MyChart->size();
+        QCOMPARE(QSize(fields[3].toInt(), fields[4].toInt()), chart);
     }
 
     void bothDocumentsOpenInLibreOffice()

@@ -18,23 +18,28 @@ namespace {
 
 constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
+const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 const std::string kContentTypesHead =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="xml" ContentType="application/xml"/>)";
+    kDeclaration + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                   R"(<Default Extension="xml" ContentType="application/xml"/>)";
 const std::string kRelationshipsHead =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    kDeclaration + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+const std::string kMainRelationship =
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)";
+
+// Word's main document with the body Body, without a declaration.
+std::string MainDocument(const std::string& body)
+{
+    return std::string(R"(<w:document xmlns:w=")") + kW + R"("><w:body>)" + body + "</w:body></w:document>";
+}
 
 // A .docx whose body is Body (Word's XML with the prefix w), put together with libzip; Parts take the
 // place of the standard parts of their names or come in addition.
 std::string Docx(const std::string& body, const THandEntries& parts = {})
 {
     const std::string types = kContentTypesHead + "</Types>";
-    const std::string relationships =
-        kRelationshipsHead +
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
-        R"(</Relationships>)";
-    const std::string document = std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w=")") + kW +
-                                 R"("><w:body>)" + body + "</w:body></w:document>";
+    const std::string relationships = kRelationshipsHead + kMainRelationship + "</Relationships>";
+    const std::string document = kDeclaration + MainDocument(body);
     THandEntries entries{{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}};
     entries.insert(entries.end(), parts.begin(), parts.end());
     return AddToZip({}, entries);
@@ -230,6 +235,127 @@ TEST(WordPictureParts, EachPictureIsStoredWithItsOwnPartRelationshipAndType)
     EXPECT_STREQ(second.child("wp:extent").attribute("cx").value(), "127000");
     EXPECT_STREQ(second.child("wp:extent").attribute("cy").value(), "254000");
     EXPECT_NE(saved.package.Part("[Content_Types].xml")->find(R"(Extension="bmp" ContentType="image/bmp")"), std::string::npos);
+}
+
+// A template's document with "pic" in it, the picture put there and the document saved.
+std::string SavedWithPicture(const std::string& docx)
+{
+    TWordDocument document;
+    EXPECT_TRUE(document.Open(docx));
+    EXPECT_TRUE(document.FindWord("pic"));
+    document.AddPicture("ours", "bmp", 469, 350);
+    return document.Save();
+}
+
+std::size_t Declarations(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("<?xml "); at != std::string::npos; at = text.find("<?xml ", at + 1)) ++count;
+    return count;
+}
+
+// The declaration is optional in XML, and none may follow the first: a part of the template without
+// one, and the relationships of a document that had none, are written with one, at their start.
+TEST(WordSave, EveryPartWrittenHoldsOneDeclarationFirst)
+{
+    const std::string body = Paragraph(TextRun("pic"));
+    const std::string types = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"></Types>)";
+    const std::string documentRelationships = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+    struct TCase {
+        const char* what;
+        std::string docx;
+    };
+    const TCase cases[] = {
+        {"parts with declarations, the document without relationships", Docx(body)},
+        {"parts without declarations",
+         Docx(body, {{"[Content_Types].xml", types}, {"word/document.xml", MainDocument(body)},
+                     {"word/_rels/document.xml.rels", documentRelationships}})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZipPackage saved;
+        ASSERT_TRUE(saved.Read(SavedWithPicture(c.docx)));
+        for (const char* part : {"[Content_Types].xml", "word/document.xml", "word/_rels/document.xml.rels"}) {
+            SCOPED_TRACE(part);
+            ASSERT_NE(saved.Part(part), nullptr);
+            EXPECT_EQ(saved.Part(part)->rfind("<?xml ", 0), 0u);
+            EXPECT_EQ(Declarations(*saved.Part(part)), 1u);
+        }
+    }
+}
+
+// The parts the export writes are found by any name that stands for them, as the reader and Office
+// compare names: a template's part named in other capitals is written in its place, never beside it,
+// under the name LibreOffice looks for; a picture's name never stands for a part the template has.
+TEST(WordSave, PartsWrittenAreFoundByAnyNameThatStandsForThem)
+{
+    const std::string body = Paragraph(TextRun("pic"));
+    const std::string types = kContentTypesHead + "</Types>";
+    const std::string relationships = kRelationshipsHead + kMainRelationship + "</Relationships>";
+    const std::string document = kDeclaration + MainDocument(body);
+    const std::string styles =
+        kRelationshipsHead +
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        "</Relationships>";
+    struct TCase {
+        const char* what;
+        THandEntries templateParts;
+        std::vector<std::string> savedNames;
+        std::vector<std::string> targets;  // of the main document's relationships
+    };
+    const TCase cases[] = {
+        {"a picture of the name ours would take, in capitals",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document},
+          {"word/media/TAV_CHART1.bmp", "theirs"}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/TAV_CHART1.bmp", "word/media/tav_chart2.bmp",
+          "word/_rels/document.xml.rels"},
+         {"media/tav_chart2.bmp"}},
+        {"the document's relationships in capitals",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document},
+          {"word/_rels/Document.xml.rels", styles}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels", "word/media/tav_chart1.bmp"},
+         {"styles.xml", "media/tav_chart1.bmp"}},
+        {"the content types in small letters",
+         {{"[content_types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/tav_chart1.bmp", "word/_rels/document.xml.rels"},
+         {"media/tav_chart1.bmp"}},
+        // The name the package's relationships give it.
+        {"the main document in capitals",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"Word/Document.xml", document}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/tav_chart1.bmp", "word/_rels/document.xml.rels"},
+         {"media/tav_chart1.bmp"}},
+    };
+    // A fatal failure ends its case only.
+    const auto check = [](const TCase& c) {
+        const std::string docx = AddToZip({}, c.templateParts);
+        ASSERT_FALSE(docx.empty());
+        const std::string saved = SavedWithPicture(docx);
+        EXPECT_EQ(ZipNames(saved), c.savedNames);
+        TZipPackage package;
+        ASSERT_TRUE(package.Read(saved));
+        pugi::xml_document rels;
+        ASSERT_NE(package.Part("word/_rels/document.xml.rels"), nullptr);
+        ASSERT_TRUE(rels.load_string(package.Part("word/_rels/document.xml.rels")->c_str()));
+        std::vector<std::string> targets;
+        for (pugi::xml_node rel : rels.document_element().children("Relationship")) targets.emplace_back(rel.attribute("Target").value());
+        ASSERT_EQ(targets, c.targets);
+        EXPECT_EQ(*package.Part("word/" + targets.back()), "ours");
+        const std::string* types = package.Part("[Content_Types].xml");
+        ASSERT_NE(types, nullptr);
+        EXPECT_NE(types->find(R"(Extension="bmp")"), std::string::npos);
+        for (const auto& [name, content] : package.Parts()) {
+            if (name == "word/media/TAV_CHART1.bmp") {
+                EXPECT_EQ(content, "theirs");
+            }
+        }
+        TSaved document;
+        ASSERT_NO_FATAL_FAILURE(Load(saved, document));
+        EXPECT_EQ(Paragraphs(document.document), "[picture]");
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
 }
 
 TEST(WordOpen, RefusesWhatIsNoWordDocument)

@@ -107,24 +107,29 @@ bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes)
     return true;
 }
 
-bool TZipPackage::Has(std::string_view name) const { return Part(name) != nullptr; }
+std::size_t TZipPackage::IndexOf(std::string_view name) const
+{
+    const std::string key = PartNameKey(name);
+    std::size_t i = 0;
+    while (i < FParts.size() && PartNameKey(FParts[i].first) != key) ++i;
+    return i;
+}
+
+bool TZipPackage::Has(std::string_view name) const { return IndexOf(name) < FParts.size(); }
 
 const std::string* TZipPackage::Part(std::string_view name) const
 {
-    for (const auto& [partName, content] : FParts)
-        if (partName == name) return &content;
-    return nullptr;
+    const std::size_t i = IndexOf(name);
+    return i < FParts.size() ? &FParts[i].second : nullptr;
 }
 
 void TZipPackage::SetPart(std::string_view name, std::string content)
 {
-    for (auto& [partName, existing] : FParts) {
-        if (partName == name) {
-            existing = std::move(content);
-            return;
-        }
-    }
-    FParts.emplace_back(std::string(name), std::move(content));
+    const std::size_t i = IndexOf(name);
+    if (i < FParts.size())
+        FParts[i] = {std::string(name), std::move(content)};
+    else
+        FParts.emplace_back(std::string(name), std::move(content));
 }
 
 std::string TZipPackage::Write() const

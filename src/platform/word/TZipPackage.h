@@ -18,10 +18,12 @@ public:
     // then unchanged.
     bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes);
 
+    // Parts are found by any name that stands for them (as Office compares names, see PartNameKey).
     bool Has(std::string_view name) const;
     // nullptr when there is no such part.
     const std::string* Part(std::string_view name) const;
-    // Replaces the part of that name, or adds it at the end.
+    // Replaces the part that Name stands for, in its place and under Name (LibreOffice, unlike Office,
+    // finds a part only by the very name a relationship gives), or adds it at the end.
     void SetPart(std::string_view name, std::string content);
     const std::vector<std::pair<std::string, std::string>>& Parts() const { return FParts; }
 
@@ -34,5 +36,8 @@ public:
     static constexpr std::size_t kMaxEntries = 1000;
 
 private:
+    // The index of the part that Name stands for; the number of parts when there is none.
+    std::size_t IndexOf(std::string_view name) const;
+
     std::vector<std::pair<std::string, std::string>> FParts;
 };

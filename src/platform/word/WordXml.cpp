@@ -40,7 +40,8 @@ std::string SerialiseXmlPart(const pugi::xml_document& document)
     std::ostringstream out;
     if (document.first_child().type() != pugi::node_declaration)
         out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    // pugixml would write a declaration of its own where the document has none.
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out.str();
 }
 

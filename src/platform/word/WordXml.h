@@ -19,7 +19,7 @@ constexpr int kMaxXmlDepth = 256;
 // than the bounds.
 bool ParseXmlPart(pugi::xml_document& document, const std::string& text);
 
-// The part's text, with an XML declaration when the document has none.
+// The part's text, with one XML declaration: the document's own, or a new one when it has none.
 std::string SerialiseXmlPart(const pugi::xml_document& document);
 
 // "t" of "w:t".
