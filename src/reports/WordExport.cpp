@@ -6,6 +6,8 @@
 #include "ExportLabels.h"
 #include "OfficeExport.h"
 #include "ShellOpen.h"
+#include "TemplateRefusal.h"
+#include "core/ReadFailure.h"
 #include "core/ReportTemplate.h"
 #include "core/TTestParam.h"
 #include "core/WriteFailure.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr double kPictureWidth = 469;   // points, whatever the chart's size on screen
 constexpr double kPictureHeight = 350;
 
+constexpr const char* kTemplateMismatch = "模板格式不匹配！";
+
 enum class TOutcome { Done, Cancelled, TemplateMismatch, FileFailed };
 
 // The steps of the export that deal with the document, under the names the program always gave them.
@@ -28,21 +32,32 @@ public:
 
     // Nothing to start here but the document, which lives in memory.
     void StartWord() { wDoc = std::make_unique<TWordDocument>(); }
-    bool OpenWordDocument(const std::string& templateBytes) { return wDoc->Open(templateBytes); }
+    bool OpenWordDocument(const std::string& templateBytes)
+    {
+        TRefusal refusal;
+        if (wDoc->Open(templateBytes, &refusal)) return true;
+        FMismatch = TemplateRefusalReason(refusal);
+        return false;
+    }
     TOutcome FillWordReport(const QString& fileName, const std::string& picture)
     {
         if (!WriteWordReport()) return TOutcome::TemplateMismatch;
         return InsertWordChartPicture(fileName, picture);
     }
     void CloseWord() { wDoc.reset(); }
+    // Why the template did not fit.
+    const std::string& MismatchReason() const { return FMismatch; }
     // Why the report file could not be written (an errno).
     int WriteError() const { return FWriteError; }
 
 private:
     bool WriteWordReport()
     {
-        for (const TWordCell& cell : WordReportCells(ShownTexts(FForm)))
-            if (!wDoc->SetCellText(1, cell.row, cell.column, cell.text.toStdString())) return false;
+        for (const TWordCell& cell : WordReportCells(ShownTexts(FForm))) {
+            if (wDoc->SetCellText(1, cell.row, cell.column, cell.text.toStdString())) continue;
+            FMismatch = MissingCellReason(wDoc->TableCount() > 0, cell.row, cell.column);
+            return false;
+        }
         return true;
     }
 
@@ -51,12 +66,16 @@ private:
         wDoc->FindWord("pic");
         wDoc->AddPicture(picture, "bmp", kPictureWidth, kPictureHeight);
         const std::string document = wDoc->Save();
-        if (document.empty()) return TOutcome::TemplateMismatch;
+        if (document.empty()) {
+            FMismatch = kReportNotAssembled;
+            return TOutcome::TemplateMismatch;
+        }
         return WriteReportFile(fileName, document, FWriteError) ? TOutcome::Done : TOutcome::FileFailed;
     }
 
     TFrmMain& FForm;
     std::unique_ptr<TWordDocument> wDoc;
+    std::string FMismatch;
     int FWriteError = 0;
 };
 
@@ -106,7 +125,9 @@ void ExportWordReport(TFrmMain& form, const QString& fileName, const std::string
     std::string templateBytes;
     if (!ReadWholeFile(templatePath, templateBytes, TZipPackage::kMaxArchiveBytes)) {
         // A template larger than any package we open does not fit; one that cannot be read is the system's.
-        WarnExport(errno == EFBIG ? "模板格式不匹配！" : "系统操作发生意外！");
+        const int error = errno;
+        WarnExport(error == EFBIG ? FileFailureText(kTemplateMismatch, templatePath, TemplateRefusalReason(TRefusalKind::ArchiveTooLarge))
+                                  : FileFailureText("系统操作发生意外！", templatePath, ReadFailureReason(error)));
         return;
     }
     TWordReport word(form);
@@ -122,7 +143,7 @@ void ExportWordReport(TFrmMain& form, const QString& fileName, const std::string
         return word.FillWordReport(fileName, picture);
     }();
     word.CloseWord();
-    if (outcome == TOutcome::TemplateMismatch) WarnExport("模板格式不匹配！");
+    if (outcome == TOutcome::TemplateMismatch) WarnExport(FileFailureText(kTemplateMismatch, templatePath, word.MismatchReason()));
     if (outcome == TOutcome::FileFailed) WarnExport(WriteFailureText("系统操作发生意外！", fileName.toStdString(), word.WriteError()));
     if (outcome == TOutcome::Done) ShellOpen(fileName);
 }

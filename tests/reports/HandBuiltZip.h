@@ -76,6 +76,28 @@ inline std::string AddToZip(const std::string& bytes, const THandEntries& entrie
     return out;
 }
 
+// The names of the archive's entries as libzip reads them, in their order; empty when it reads none.
+inline std::vector<std::string> ZipNames(const std::string& bytes)
+{
+    std::vector<std::string> names;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (source != nullptr) zip_source_free(source);
+        return names;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        names.emplace_back(name != nullptr ? name : "<no name>");
+    }
+    zip_discard(archive);
+    return names;
+}
+
 // Makes the central directory and the local header of the entry Name say that it inflates to Size
 // bytes, whatever it holds; false when there is no such entry.
 inline bool UnderstateSize(std::string& archive, const std::string& name, std::uint32_t size)
@@ -100,6 +122,10 @@ inline bool UnderstateSize(std::string& archive, const std::string& name, std::u
     return false;
 }
 
+// Count extra fields of one data byte each (an id of no meaning to zip readers, the length 1, the
+// byte), as one record's extra field holds them: 13 107 of them fill its 65 535 bytes.
+inline std::string OneByteExtraFields(std::size_t count) { return Repeated(std::string_view("\xFE\xCA\x01\x00x", 5), count); }
+
 // CRC-32 as zip stores it (reflected, polynomial 0xEDB88320), bit by bit.
 inline std::uint32_t ZipCrc32(std::string_view bytes)
 {
@@ -113,8 +139,10 @@ inline std::uint32_t ZipCrc32(std::string_view bytes)
 
 // An archive laid out byte by byte, every entry stored as it is: local headers, the central directory,
 // its end record. The names go in exactly as given and without the UTF-8 flag, which no zip library
-// would write: two entries of one name, bytes that are no UTF-8, control characters.
-inline std::string StoredZip(const THandEntries& entries)
+// would write: two entries of one name, bytes that are no UTF-8, control characters, a NUL. Each
+// entry's record in the central directory carries CentralExtra as its extra field (at most 65 535
+// bytes).
+inline std::string StoredZip(const THandEntries& entries, std::string_view centralExtra = {})
 {
     std::string out;
     std::string central;
@@ -126,7 +154,7 @@ inline std::string StoredZip(const THandEntries& entries)
         put16(to, value & 0xFFFF);
         put16(to, (value >> 16) & 0xFFFF);
     };
-    // Version 2.0 needed, no flags, stored, 1980-01-01 00:00, then CRC and both sizes.
+    // Version 2.0 needed, no flags, stored, 1980-01-01 00:00, then CRC, both sizes and the name's length.
     const auto common = [&](std::string& to, const std::string& name, std::string_view content) {
         put16(to, 20);
         put16(to, 0);
@@ -137,23 +165,25 @@ inline std::string StoredZip(const THandEntries& entries)
         put32(to, content.size());
         put32(to, content.size());
         put16(to, name.size());
-        put16(to, 0);  // no extra field
     };
     for (const auto& [name, content] : entries) {
         const std::size_t offset = out.size();
         out += std::string("PK\x03\x04", 4);
         common(out, name, content);
+        put16(out, 0);  // no extra field
         out += name;
         out += content;
         central += std::string("PK\x01\x02", 4);
         put16(central, 20);  // made by version 2.0
         common(central, name, content);
+        put16(central, centralExtra.size());
         put16(central, 0);  // no comment
         put16(central, 0);  // disk 0
         put16(central, 0);  // internal attributes
         put32(central, 0);  // external attributes
         put32(central, offset);
         central += name;
+        central += centralExtra;
     }
     const std::size_t centralOffset = out.size();
     out += central;

@@ -3,12 +3,16 @@
 // leave behind; and both documents opened by LibreOffice.
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QLayout>
 #include <QTest>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -231,14 +235,16 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
     return true;
 }
 
-// The template's parts laid out byte by byte, Extra entries after them.
-[[nodiscard]] bool TemplateWith(const std::string& original, const THandEntries& extra, std::string& bytes)
+// The template's parts laid out byte by byte, Extra entries after them, each record of the central
+// directory with CentralExtra as its extra field.
+[[nodiscard]] bool TemplateWith(const std::string& original, const THandEntries& extra, std::string& bytes,
+                                std::string_view centralExtra = {})
 {
     TZipPackage package;
     VERIFY_OR_FALSE(package.Read(original));
     THandEntries entries(package.Parts().begin(), package.Parts().end());
     entries.insert(entries.end(), extra.begin(), extra.end());
-    bytes = StoredZip(entries);
+    bytes = StoredZip(entries, centralExtra);
     return true;
 }
 
@@ -275,6 +281,13 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
         THandEntries entries;
         for (const std::string& name : names) entries.emplace_back(name, "");
         bytes = AddToZip(original, entries);
+    } else if (kind == QLatin1String("costly directory")) {
+        // 20 empty parts more, every record holding 65 535 bytes of one-byte extra fields.
+        std::vector<std::string> names;
+        for (int i = 0; i < 20; ++i) names.push_back("word/media/p" + std::to_string(i));
+        THandEntries empty;
+        for (const std::string& name : names) empty.emplace_back(name, "");
+        VERIFY_OR_FALSE(TemplateWith(original, empty, bytes, OneByteExtraFields(13107)));
     } else if (kind == QLatin1String("33 MiB")) {
         const std::string noise = Noise(std::size_t{33} << 20);
         bytes = AddToZip(original, {{"word/media/noise.bin", noise}});
@@ -498,27 +511,35 @@ private slots:
         QVERIFY(!ProgressWindowLeft());
     }
 
+    // The message, and for a template that was read the file and the reason beneath it.
     void brokenTemplatesAreRefused_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
         const QString mismatch = QStringLiteral("模板格式不匹配！");
-        QTest::newRow("missing") << "missing" << QStringLiteral("系统数据已遭到破坏！\r\r请重新安装系统！");
-        QTest::newRow("unreadable") << "unreadable" << QStringLiteral("系统操作发生意外！");
-        QTest::newRow("not a zip") << "not a zip" << mismatch;
-        QTest::newRow("cut short") << "cut short" << mismatch;
-        QTest::newRow("no main document") << "no main document" << mismatch;
-        QTest::newRow("main document not XML") << "not xml" << mismatch;
-        QTest::newRow("not Word's XML") << "foreign xml" << mismatch;
-        QTest::newRow("nested too deep") << "deep" << mismatch;
-        QTest::newRow("no table") << "no table" << mismatch;
-        QTest::newRow("table of 17 rows") << "17 rows" << mismatch;
-        QTest::newRow("row of 8 cells") << "8 cells" << mismatch;
+        QTest::newRow("missing") << "missing" << QStringLiteral("系统数据已遭到破坏！\r\r请重新安装系统！") << QString();
+        QTest::newRow("unreadable") << "unreadable" << QStringLiteral("系统操作发生意外！") << QStringLiteral("没有读取权限");
+        QTest::newRow("not a zip") << "not a zip" << mismatch << QStringLiteral("不是 .docx 文件，或文件已损坏");
+        QTest::newRow("cut short") << "cut short" << mismatch << QStringLiteral("不是 .docx 文件，或文件已损坏");
+        QTest::newRow("no main document") << "no main document" << mismatch << QStringLiteral("缺少主文档部件");
+        QTest::newRow("main document not XML")
+            << "not xml" << mismatch << QStringLiteral("部件 word/document.xml 不是格式正确的 XML");
+        QTest::newRow("not Word's XML") << "foreign xml" << mismatch << QStringLiteral("主文档 word/document.xml 不是 Word 文档");
+        // 100 000 levels take 200 000 tags, past that bound before their depth counts.
+        QTest::newRow("nested 100 000 levels deep")
+            << "deep 100000" << mismatch << QStringLiteral("部件 word/document.xml 的标记超过 200000 个");
+        QTest::newRow("nested 300 levels deep") << "deep 300" << mismatch << QStringLiteral("部件 word/document.xml 的嵌套超过 256 层");
+        QTest::newRow("no table") << "no table" << mismatch << QStringLiteral("文档中没有表格");
+        // The cells are written header first, then row by row: the first one missing is named.
+        QTest::newRow("table of 17 rows") << "17 rows" << mismatch << QStringLiteral("表格 1 没有第 18 行第 2 列");
+        QTest::newRow("row of 8 cells") << "8 cells" << mismatch << QStringLiteral("表格 1 没有第 18 行第 9 列");
     }
     void brokenTemplatesAreRefused()
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
         TOfficeWindow window;
         ShowTest(window, 0, 0);
         TZipPackage package;
@@ -539,11 +560,9 @@ private slots:
         }
         if (kind == QLatin1String("not xml")) bytes = replaceDocument(document.substr(0, document.size() / 2));
         if (kind == QLatin1String("foreign xml")) bytes = replaceDocument("<html><body><table/></body></html>");
-        if (kind == QLatin1String("deep")) {
-            std::string deep;
-            for (int i = 0; i < 100000; ++i) deep += "<w:p>";
-            for (int i = 0; i < 100000; ++i) deep += "</w:p>";
-            bytes = replaceDocument(document.replace(document.find("<w:body>") + 8, 0, deep));
+        if (kind.startsWith(QLatin1String("deep "))) {
+            const std::size_t levels = kind.mid(5).toUInt();
+            bytes = replaceDocument(document.replace(document.find("<w:body>") + 8, 0, Repeated("<w:p>", levels) + Repeated("</w:p>", levels)));
         }
         if (kind == QLatin1String("no table"))
             bytes = replaceDocument(document.erase(document.find("<w:tbl>"), document.find("</w:tbl>") + 8 - document.find("<w:tbl>")));
@@ -569,7 +588,9 @@ private slots:
         }
         window.Export(window.form->ActExportWord, path);
         permissions.reset();
-        QCOMPARE(window.MessageTexts(), std::vector<std::string>{message.toStdString()});
+        const std::string beneath =
+            reason.isEmpty() ? std::string() : "\r\r文件：" + window.TemplatePath().toStdString() + "\r原因：" + reason.toStdString();
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{message.toStdString() + beneath});
         QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
         QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QVERIFY(window.opened.isEmpty());
@@ -584,32 +605,43 @@ private slots:
     void hostileTemplatesAreRefused_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("parts inflating past 32 MiB together") << "inflating";
-        QTest::newRow("a part larger than its header says") << "understated";
-        QTest::newRow("content types of 60 MiB of <a/>") << "60 MiB types";
-        QTest::newRow("60 MiB of empty paragraphs in the body") << "60 MiB paragraphs";
-        QTest::newRow("content types of 250 000 elements") << "many types";
-        QTest::newRow("250 000 empty paragraphs in the body") << "many paragraphs";
-        QTest::newRow("over 1000 parts") << "many entries";
-        QTest::newRow("a template of 33 MiB") << "33 MiB";
-        QTest::newRow("the main document twice") << "document twice";
-        QTest::newRow("a broken main document after the real one") << "broken document second";
-        QTest::newRow("the main document again in capitals") << "document in capitals";
-        QTest::newRow("the content types twice") << "types twice";
-        QTest::newRow("name leading up") << "../../x";
-        QTest::newRow("name leading up inside") << "word/../../x";
-        QTest::newRow("absolute name") << "/tmp/x";
-        QTest::newRow("backslash") << "word\\x.xml";
-        QTest::newRow("drive letter") << "C:/x";
-        // Names as bytes: an overlong "../../x", a control character, an empty and a "." segment.
-        QTest::newRow("overlong way up") << "raw c0aec0ae2fc0aec0ae2f78";
-        QTest::newRow("control character") << "raw 776f72642f012e786d6c";
-        QTest::newRow("empty segment") << "raw 776f72642f2f782e786d6c";
-        QTest::newRow("dot segment") << "raw 776f72642f2e2f782e786d6c";
+        QTest::addColumn<QString>("reason");
+        const QString unpacked = QStringLiteral("解压后超过 32 MiB");
+        QTest::newRow("parts inflating past 32 MiB together") << "inflating" << unpacked;
+        QTest::newRow("a part larger than its header says")
+            << "understated" << QStringLiteral("部件 word/media/a.bin 解压后的大小与压缩包所记不符");
+        QTest::newRow("content types of 60 MiB of <a/>") << "60 MiB types" << unpacked;
+        QTest::newRow("60 MiB of empty paragraphs in the body") << "60 MiB paragraphs" << unpacked;
+        QTest::newRow("content types of 250 000 elements")
+            << "many types" << QStringLiteral("部件 [Content_Types].xml 的标记超过 200000 个");
+        QTest::newRow("250 000 empty paragraphs in the body")
+            << "many paragraphs" << QStringLiteral("部件 word/document.xml 的标记超过 200000 个");
+        QTest::newRow("over 1000 parts") << "many entries" << QStringLiteral("部件超过 1000 个");
+        QTest::newRow("a template of 33 MiB") << "33 MiB" << QStringLiteral("文件超过 32 MiB");
+        QTest::newRow("a central directory of 1.6 MB of extra fields")
+            << "costly directory" << QStringLiteral("压缩包目录超过 1 MiB");
+        const QString name = QStringLiteral("部件名称不合规，或两个部件名称相同（不分大小写）");
+        QTest::newRow("the main document twice") << "document twice" << name;
+        QTest::newRow("a broken main document after the real one") << "broken document second" << name;
+        QTest::newRow("the main document again in capitals") << "document in capitals" << name;
+        QTest::newRow("the content types twice") << "types twice" << name;
+        QTest::newRow("name leading up") << "../../x" << name;
+        QTest::newRow("name leading up inside") << "word/../../x" << name;
+        QTest::newRow("absolute name") << "/tmp/x" << name;
+        QTest::newRow("backslash") << "word\\x.xml" << name;
+        QTest::newRow("drive letter") << "C:/x" << name;
+        // Names as bytes: an overlong "../../x", a control character, an empty and a "." segment, the
+        // main document's name with a NUL and more after it.
+        QTest::newRow("overlong way up") << "raw c0aec0ae2fc0aec0ae2f78" << name;
+        QTest::newRow("control character") << "raw 776f72642f012e786d6c" << name;
+        QTest::newRow("empty segment") << "raw 776f72642f2f782e786d6c" << name;
+        QTest::newRow("dot segment") << "raw 776f72642f2e2f782e786d6c" << name;
+        QTest::newRow("NUL") << "raw 776f72642f646f63756d656e742e786d6c0078" << name;
     }
     void hostileTemplatesAreRefused()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         TOfficeWindow window;
         ShowTest(window, 0, 0);
         std::string bytes;
@@ -619,7 +651,8 @@ private slots:
         const QString path = window.reports + QStringLiteral("/earlier.docx");
         QVERIFY(WriteEarlierReport(path));
         window.Export(window.form->ActExportWord, path);
-        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"模板格式不匹配！"});
+        QCOMPARE(window.MessageTexts(), std::vector<std::string>{"模板格式不匹配！\r\r文件：" + window.TemplatePath().toStdString() +
+                                                                 "\r原因：" + reason.toStdString()});
         QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
         QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QVERIFY(window.opened.isEmpty());
@@ -837,6 +870,69 @@ private slots:
         window.Export(window.form->ActExportExcel, window.reports + QStringLiteral("/second.xlsx"));
         QCOMPARE(window.asked.size(), 2);
         QVERIFY(QFile::exists(window.reports + QStringLiteral("/second.xlsx")));
+    }
+
+    // Templates as other writers leave them, each giving a report that LibreOffice opens with the
+    // chart in it: XML parts without the optional declaration, a document without relationships, part
+    // names in other capitals than the relationships give them (the same parts, for Office).
+    void reportsOfTemplatesWrittenElsewhereOpenInLibreOffice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no XML declarations") << "no declarations";
+        QTest::newRow("no relationships of the document") << "no relationships";
+        QTest::newRow("the document's relationships in capitals") << "relationships in capitals";
+        QTest::newRow("the main document in capitals") << "document in capitals";
+        QTest::newRow("a picture of the name the chart's would take, in capitals") << "picture in capitals";
+    }
+    void reportsOfTemplatesWrittenElsewhereOpenInLibreOffice()
+    {
+        QFETCH(QString, kind);
+        if (LibreOffice().isEmpty()) QSKIP("soffice (LibreOffice) is not installed: the documents are not opened in it");
+        TOfficeWindow window;
+        ShowTest(window, 0, 2);
+        TZipPackage original;
+        QVERIFY(original.Read(ReadFileBytes(window.TemplatePath())));
+        const std::map<std::string, std::string> renamed{
+            {"relationships in capitals", "word/_rels/document.xml.rels"}, {"document in capitals", "word/document.xml"}};
+        std::vector<std::pair<std::string, std::string>> parts;
+        for (auto [name, content] : original.Parts()) {
+            if (kind == QLatin1String("no declarations") && content.rfind("<?xml ", 0) == 0) content.erase(0, content.find("?>") + 2);
+            if (kind == QLatin1String("no relationships") && name == "word/_rels/document.xml.rels") continue;
+            const auto rename = renamed.find(kind.toStdString());
+            if (rename != renamed.end() && name == rename->second)
+                std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+            parts.emplace_back(name, content);
+        }
+        if (kind == QLatin1String("picture in capitals")) parts.emplace_back("word/media/TAV_CHART1.bmp", "not the chart");
+        QVERIFY(WriteTemplate(window, AddToZip({}, THandEntries(parts.begin(), parts.end()))));
+
+        const QString report = window.reports + QStringLiteral("/report.docx");
+        window.Export(window.form->ActExportWord, report);
+        QVERIFY(window.recorder.Messages().empty());
+        QCOMPARE(window.opened, QStringList{report});
+        // The template's parts, the chart picture and the relationships that point to it, no two of
+        // their names standing for one part for Office.
+        const std::vector<std::string> names = ZipNames(ReadFileBytes(report));
+        QCOMPARE(names.size(), parts.size() + 1 + (kind == QLatin1String("no relationships")));
+        QSet<QString> keys;
+        for (const std::string& name : names) keys << QString::fromStdString(name).toLower();
+        QCOMPARE(std::size_t(keys.size()), names.size());
+        QTemporaryDir out;
+        const QString printed = ConvertToPdf(report, out.path());
+        QVERIFY(!printed.isEmpty());
+        // Without the template's styles the lines break elsewhere: the text is compared without blanks.
+        QString text = pdf::Run(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* expected : {"断路器动特性试验报告", "西郊变10kV", "金短", "112.1ms", "复测合格"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        // A header line, a rule and a line for the one picture: the chart, of its size on screen.
+        const QStringList images =
+            pdf::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 3);
+        const QStringList fields = images[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY(fields.size() > 4);
+        const QSize chart = window.form->ChartPanel()->MyChart->size();
+        QCOMPARE(QSize(fields[3].toInt(), fields[4].toInt()), chart);
     }
 
     void bothDocumentsOpenInLibreOffice()

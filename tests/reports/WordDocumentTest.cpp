@@ -18,23 +18,28 @@ namespace {
 
 constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
+const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 const std::string kContentTypesHead =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="xml" ContentType="application/xml"/>)";
+    kDeclaration + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                   R"(<Default Extension="xml" ContentType="application/xml"/>)";
 const std::string kRelationshipsHead =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    kDeclaration + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+const std::string kMainRelationship =
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)";
+
+// Word's main document with the body Body, without a declaration.
+std::string MainDocument(const std::string& body)
+{
+    return std::string(R"(<w:document xmlns:w=")") + kW + R"("><w:body>)" + body + "</w:body></w:document>";
+}
 
 // A .docx whose body is Body (Word's XML with the prefix w), put together with libzip; Parts take the
 // place of the standard parts of their names or come in addition.
 std::string Docx(const std::string& body, const THandEntries& parts = {})
 {
     const std::string types = kContentTypesHead + "</Types>";
-    const std::string relationships =
-        kRelationshipsHead +
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
-        R"(</Relationships>)";
-    const std::string document = std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w=")") + kW +
-                                 R"("><w:body>)" + body + "</w:body></w:document>";
+    const std::string relationships = kRelationshipsHead + kMainRelationship + "</Relationships>";
+    const std::string document = kDeclaration + MainDocument(body);
     THandEntries entries{{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}};
     entries.insert(entries.end(), parts.begin(), parts.end());
     return AddToZip({}, entries);
@@ -232,7 +237,136 @@ TEST(WordPictureParts, EachPictureIsStoredWithItsOwnPartRelationshipAndType)
     EXPECT_NE(saved.package.Part("[Content_Types].xml")->find(R"(Extension="bmp" ContentType="image/bmp")"), std::string::npos);
 }
 
-TEST(WordOpen, RefusesWhatIsNoWordDocument)
+// A template's document with "pic" in it, the picture put there and the document saved.
+std::string SavedWithPicture(const std::string& docx)
+{
+    TWordDocument document;
+    EXPECT_TRUE(document.Open(docx));
+    EXPECT_TRUE(document.FindWord("pic"));
+    document.AddPicture("ours", "bmp", 469, 350);
+    return document.Save();
+}
+
+std::size_t Declarations(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("<?xml "); at != std::string::npos; at = text.find("<?xml ", at + 1)) ++count;
+    return count;
+}
+
+// The declaration is optional in XML, and none may follow the first: a part of the template without
+// one, and the relationships of a document that had none, are written with one, at their start.
+TEST(WordSave, EveryPartWrittenHoldsOneDeclarationFirst)
+{
+    const std::string body = Paragraph(TextRun("pic"));
+    const std::string types = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"></Types>)";
+    const std::string documentRelationships = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+    struct TCase {
+        const char* what;
+        std::string docx;
+    };
+    const TCase cases[] = {
+        {"parts with declarations, the document without relationships", Docx(body)},
+        {"parts without declarations",
+         Docx(body, {{"[Content_Types].xml", types}, {"word/document.xml", MainDocument(body)},
+                     {"word/_rels/document.xml.rels", documentRelationships}})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZipPackage saved;
+        ASSERT_TRUE(saved.Read(SavedWithPicture(c.docx)));
+        for (const char* part : {"[Content_Types].xml", "word/document.xml", "word/_rels/document.xml.rels"}) {
+            SCOPED_TRACE(part);
+            ASSERT_NE(saved.Part(part), nullptr);
+            EXPECT_EQ(saved.Part(part)->rfind("<?xml ", 0), 0u);
+            EXPECT_EQ(Declarations(*saved.Part(part)), 1u);
+        }
+    }
+}
+
+// The parts the export writes are found by any name that stands for them, as the reader and Office
+// compare names: a template's part named in other capitals is written in its place, never beside it,
+// under the name LibreOffice looks for; a picture's name never stands for a part the template has.
+TEST(WordSave, PartsWrittenAreFoundByAnyNameThatStandsForThem)
+{
+    const std::string body = Paragraph(TextRun("pic"));
+    const std::string types = kContentTypesHead + "</Types>";
+    const std::string relationships = kRelationshipsHead + kMainRelationship + "</Relationships>";
+    const std::string document = kDeclaration + MainDocument(body);
+    const std::string styles =
+        kRelationshipsHead +
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        "</Relationships>";
+    struct TCase {
+        const char* what;
+        THandEntries templateParts;
+        std::vector<std::string> savedNames;
+        std::vector<std::string> targets;  // of the main document's relationships
+    };
+    const TCase cases[] = {
+        {"a picture of the name ours would take, in capitals",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document},
+          {"word/media/TAV_CHART1.bmp", "theirs"}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/TAV_CHART1.bmp", "word/media/tav_chart2.bmp",
+          "word/_rels/document.xml.rels"},
+         {"media/tav_chart2.bmp"}},
+        {"the document's relationships in capitals",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document},
+          {"word/_rels/Document.xml.rels", styles}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels", "word/media/tav_chart1.bmp"},
+         {"styles.xml", "media/tav_chart1.bmp"}},
+        {"the content types in small letters",
+         {{"[content_types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/tav_chart1.bmp", "word/_rels/document.xml.rels"},
+         {"media/tav_chart1.bmp"}},
+        // The name the package's relationships give it.
+        {"the main document in capitals",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"Word/Document.xml", document}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/tav_chart1.bmp", "word/_rels/document.xml.rels"},
+         {"media/tav_chart1.bmp"}},
+    };
+    // A fatal failure ends its case only.
+    const auto check = [](const TCase& c) {
+        const std::string docx = AddToZip({}, c.templateParts);
+        ASSERT_FALSE(docx.empty());
+        const std::string saved = SavedWithPicture(docx);
+        EXPECT_EQ(ZipNames(saved), c.savedNames);
+        TZipPackage package;
+        ASSERT_TRUE(package.Read(saved));
+        pugi::xml_document rels;
+        ASSERT_NE(package.Part("word/_rels/document.xml.rels"), nullptr);
+        ASSERT_TRUE(rels.load_string(package.Part("word/_rels/document.xml.rels")->c_str()));
+        std::vector<std::string> targets;
+        for (pugi::xml_node rel : rels.document_element().children("Relationship")) targets.emplace_back(rel.attribute("Target").value());
+        ASSERT_EQ(targets, c.targets);
+        EXPECT_EQ(*package.Part("word/" + targets.back()), "ours");
+        const std::string* types = package.Part("[Content_Types].xml");
+        ASSERT_NE(types, nullptr);
+        EXPECT_NE(types->find(R"(Extension="bmp")"), std::string::npos);
+        for (const auto& [name, content] : package.Parts()) {
+            if (name == "word/media/TAV_CHART1.bmp") {
+                EXPECT_EQ(content, "theirs");
+            }
+        }
+        TSaved document;
+        ASSERT_NO_FATAL_FAILURE(Load(saved, document));
+        EXPECT_EQ(Paragraphs(document.document), "[picture]");
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
+}
+
+// A document to open and why it is refused (None: it opens), with the part concerned.
+struct TOpenCase {
+    const char* what;
+    std::string docx;
+    TRefusalKind refusal;
+    const char* part;
+};
+
+TEST(WordOpen, RefusesWhatIsNoWordDocumentSayingWhy)
 {
     TZipPackage withoutBody;
     ASSERT_TRUE(withoutBody.Read(Docx("")));
@@ -240,45 +374,68 @@ TEST(WordOpen, RefusesWhatIsNoWordDocument)
     TZipPackage otherNamespace;
     ASSERT_TRUE(otherNamespace.Read(Docx("")));
     otherNamespace.SetPart("word/document.xml", R"(<w:document xmlns:w="urn:other"><w:body/></w:document>)");
-    const std::string cases[] = {"", "not a zip at all", Docx("<w:p>").substr(0, 60), withoutBody.Write(), otherNamespace.Write()};
-    for (const std::string& bytes : cases) {
+    const std::string relationships = kRelationshipsHead + kMainRelationship + "</Relationships>";
+    const TOpenCase cases[] = {
+        {"nothing", "", TRefusalKind::NotZip, ""},
+        {"no zip", "not a zip at all", TRefusalKind::NotZip, ""},
+        {"a zip cut short", Docx("<w:p>").substr(0, 60), TRefusalKind::NotZip, ""},
+        {"no content types", AddToZip({}, {{"_rels/.rels", relationships}, {"word/document.xml", MainDocument("")}}),
+         TRefusalKind::NoContentTypes, ""},
+        {"no main document", AddToZip({}, {{"[Content_Types].xml", kContentTypesHead + "</Types>"}, {"_rels/.rels", relationships}}),
+         TRefusalKind::NoMainDocument, ""},
+        {"no body", withoutBody.Write(), TRefusalKind::NotWordDocument, "word/document.xml"},
+        {"another namespace", otherNamespace.Write(), TRefusalKind::NotWordDocument, "word/document.xml"},
+    };
+    for (const TOpenCase& c : cases) {
+        SCOPED_TRACE(c.what);
         TWordDocument document;
-        EXPECT_FALSE(document.Open(bytes));
+        TRefusal refusal;
+        EXPECT_FALSE(document.Open(c.docx, &refusal));
+        EXPECT_EQ(refusal.kind, c.refusal);
+        EXPECT_EQ(refusal.part, c.part);
         EXPECT_FALSE(document.SetCellText(1, 1, 1, "x"));  // nothing opened: nothing to write
         EXPECT_EQ(document.Save(), "");
     }
 }
 
-// Parts that would take many times their bytes once parsed are refused when the document opens,
-// whichever of the parts the export parses they are; beside them documents of the same kind within
-// the bounds, whose table is still found behind the paragraphs.
+// Parts that would take many times their bytes once parsed, or nest deeper than a walk through them
+// should go, are refused when the document opens, whichever of the parts the export parses they are;
+// beside them documents of the same kind within the bounds, whose table is still found behind the
+// paragraphs.
 TEST(WordOpen, PartsPastTheBoundsOfParsingAreRefused)
 {
     const std::string table = "<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
     const std::string emptyElements = Repeated("<a/>", 250000);
     const std::string documentRelationships = "word/_rels/document.xml.rels";
-    struct TCase {
-        const char* what;
-        std::string docx;
-        bool opens;
-    };
-    const TCase cases[] = {
-        {"150 000 empty paragraphs", Docx(Repeated("<w:p/>", 150000) + table), true},
-        {"250 000 empty paragraphs", Docx(Repeated("<w:p/>", 250000) + table), false},
-        {"a paragraph of 1.5 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 19, 'x'))) + table), true},
-        {"a paragraph of 3 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 20, 'x'))) + table), false},
-        {"content types of 250 000 elements",
-         Docx(table, {{"[Content_Types].xml", kContentTypesHead + emptyElements + "</Types>"}}), false},
+    // The document's element is the first level, its body the second.
+    const auto nested = [](std::size_t levels) { return Repeated("<w:p>", levels - 2) + Repeated("</w:p>", levels - 2); };
+    const TOpenCase cases[] = {
+        {"150 000 empty paragraphs", Docx(Repeated("<w:p/>", 150000) + table), TRefusalKind::None, ""},
+        {"250 000 empty paragraphs", Docx(Repeated("<w:p/>", 250000) + table), TRefusalKind::XmlTooManyTags, "word/document.xml"},
+        {"a paragraph of 1.5 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 19, 'x'))) + table),
+         TRefusalKind::None, ""},
+        {"a paragraph of 3 MiB of text", Docx(Paragraph(TextRun(std::string(std::size_t{3} << 20, 'x'))) + table),
+         TRefusalKind::XmlTooLarge, "word/document.xml"},
+        {"paragraphs nested 256 levels deep", Docx(nested(256) + table), TRefusalKind::None, ""},
+        {"paragraphs nested 257 levels deep", Docx(nested(257) + table), TRefusalKind::XmlTooDeep, "word/document.xml"},
+        {"content types of 250 000 elements", Docx(table, {{"[Content_Types].xml", kContentTypesHead + emptyElements + "</Types>"}}),
+         TRefusalKind::XmlTooManyTags, "[Content_Types].xml"},
         {"relationships of the document of 250 000 elements",
-         Docx(table, {{documentRelationships, kRelationshipsHead + emptyElements + "</Relationships>"}}), false},
-        {"relationships of the document that are no XML", Docx(table, {{documentRelationships, "<Relationships"}}), false},
+         Docx(table, {{documentRelationships, kRelationshipsHead + emptyElements + "</Relationships>"}}), TRefusalKind::XmlTooManyTags,
+         "word/_rels/document.xml.rels"},
+        {"relationships of the document that are no XML", Docx(table, {{documentRelationships, "<Relationships"}}),
+         TRefusalKind::NotXml, "word/_rels/document.xml.rels"},
     };
-    for (const TCase& c : cases) {
+    for (const TOpenCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.docx.empty());
         TWordDocument document;
-        EXPECT_EQ(document.Open(c.docx), c.opens);
-        EXPECT_EQ(document.SetCellText(1, 1, 1, "x"), c.opens);
+        TRefusal refusal;
+        const bool opens = c.refusal == TRefusalKind::None;
+        EXPECT_EQ(document.Open(c.docx, &refusal), opens);
+        EXPECT_EQ(refusal.kind, c.refusal);
+        EXPECT_EQ(refusal.part, c.part);
+        EXPECT_EQ(document.SetCellText(1, 1, 1, "x"), opens);
     }
 }
 
@@ -288,7 +445,9 @@ TEST(ZipPackage, APartLargerThanTheLimitIsRefusedBeforeItIsRead)
     package.SetPart("big", std::string(4096, 'x'));
     const std::string bytes = package.Write();
     TZipPackage read;
-    EXPECT_FALSE(read.Read(bytes, 4095));
+    TRefusal refusal;
+    EXPECT_FALSE(read.Read(bytes, 4095, &refusal));
+    EXPECT_EQ(refusal.kind, TRefusalKind::UnpackedTooLarge);
     EXPECT_TRUE(read.Parts().empty());
     EXPECT_TRUE(read.Read(bytes, 4096));
     EXPECT_EQ(*read.Part("big"), std::string(4096, 'x'));
@@ -302,31 +461,35 @@ TEST(ZipPackage, HostileArchivesAreRefused)
     struct TCase {
         const char* what;
         THandEntries entries;
-        bool readable;
+        TRefusalKind refusal;
     };
     const TCase cases[] = {
-        {"plain names", {{"[Content_Types].xml", part}, {"word/media/image1.png", part}}, true},
-        {"absolute name", {{"word/document.xml", part}, {"/tmp/x", part}}, false},
-        {"way up", {{"word/document.xml", part}, {"../../x", part}}, false},
-        {"way up inside", {{"word/../../x", part}}, false},
-        {"backslash", {{"word\\document.xml", part}}, false},
-        {"drive letter", {{"C:/x", part}}, false},
-        {"drive letter without slash", {{"c:x", part}}, false},
+        {"plain names", {{"[Content_Types].xml", part}, {"word/media/image1.png", part}}, TRefusalKind::None},
+        {"absolute name", {{"word/document.xml", part}, {"/tmp/x", part}}, TRefusalKind::BadPartName},
+        {"way up", {{"word/document.xml", part}, {"../../x", part}}, TRefusalKind::BadPartName},
+        {"way up inside", {{"word/../../x", part}}, TRefusalKind::BadPartName},
+        {"backslash", {{"word\\document.xml", part}}, TRefusalKind::BadPartName},
+        {"drive letter", {{"C:/x", part}}, TRefusalKind::BadPartName},
+        {"drive letter without slash", {{"c:x", part}}, TRefusalKind::BadPartName},
         // Each part within the limit, all of them together past it.
-        {"parts together past the limit", {{"a", part}, {"b", part}, {"c", part}}, false},
+        {"parts together past the limit", {{"a", part}, {"b", part}, {"c", part}}, TRefusalKind::UnpackedTooLarge},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string bytes = AddToZip({}, c.entries);
         ASSERT_FALSE(bytes.empty());
         TZipPackage package;
-        EXPECT_EQ(package.Read(bytes, 4096), c.readable);
-        EXPECT_EQ(package.Parts().size(), c.readable ? c.entries.size() : 0u);
+        TRefusal refusal;
+        const bool readable = c.refusal == TRefusalKind::None;
+        EXPECT_EQ(package.Read(bytes, 4096, &refusal), readable);
+        EXPECT_EQ(refusal.kind, c.refusal);
+        EXPECT_EQ(package.Parts().size(), readable ? c.entries.size() : 0u);
     }
 }
 
 // Names that another program could take for another part, or for a file outside the package, laid
-// out byte by byte as no zip library writes them; beside them names that are fine.
+// out byte by byte as no zip library writes them; beside them names that are fine. libzip hands a
+// name over with a blank for each NUL, where a reader of C strings stops at the NUL.
 TEST(ZipPackage, NamesThatDoNotStandForOnePartAreRefused)
 {
     struct TCase {
@@ -336,6 +499,9 @@ TEST(ZipPackage, NamesThatDoNotStandForOnePartAreRefused)
     };
     const TCase cases[] = {
         {"a folder entry and Chinese", {{"word/", ""}, {"word/document.xml", "a"}, {"word/media/曲线.bmp", "b"}}, true},
+        {"a blank", {{"word/media/chart 1.bmp", "a"}}, true},
+        {"a NUL", {{std::string("word/document.xml\0x", 19), "a"}}, false},
+        {"a NUL after a part's name", {{"word/document.xml", "a"}, {std::string("word/document.xml\0", 18), "b"}}, false},
         {"two parts of one name", {{"word/document.xml", "first"}, {"word/document.xml", "second"}}, false},
         {"two names apart only in case", {{"word/document.xml", "first"}, {"Word/Document.XML", "second"}}, false},
         {"an overlong ../", {{"\xC0\xAE\xC0\xAE/x", "a"}}, false},
@@ -355,7 +521,9 @@ TEST(ZipPackage, NamesThatDoNotStandForOnePartAreRefused)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TZipPackage package;
-        EXPECT_EQ(package.Read(StoredZip(c.entries)), c.readable);
+        TRefusal refusal;
+        EXPECT_EQ(package.Read(StoredZip(c.entries), TZipPackage::kDefaultMaxTotalBytes, &refusal), c.readable);
+        EXPECT_EQ(refusal.kind, c.readable ? TRefusalKind::None : TRefusalKind::BadPartName);
         EXPECT_EQ(package.Parts().empty(), !c.readable);
     }
     TZipPackage package;
@@ -365,16 +533,26 @@ TEST(ZipPackage, NamesThatDoNotStandForOnePartAreRefused)
     EXPECT_EQ(package.Parts().size(), 2u);  // the folder entry holds no part
 }
 
+// Empty entries named "word/p0", "word/p1" ...
+THandEntries EmptyEntries(std::vector<std::string>& names, std::size_t count)
+{
+    names.clear();
+    for (std::size_t i = 0; i < count; ++i) names.push_back("word/p" + std::to_string(i));
+    THandEntries entries;
+    for (const std::string& name : names) entries.emplace_back(name, "");
+    return entries;
+}
+
 // libzip takes memory for every entry of the directory it reads, and the whole archive is in memory:
 // both are bounded before libzip sees the archive.
 TEST(ZipPackage, ArchivesOfTooManyEntriesOrTooLargeAreRefused)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < 1001; ++i) names.push_back("word/p" + std::to_string(i));
-    THandEntries entries;
-    for (const std::string& name : names) entries.emplace_back(name, "");
+    THandEntries entries = EmptyEntries(names, 1001);
     TZipPackage package;
-    EXPECT_FALSE(package.Read(StoredZip(entries)));
+    TRefusal refusal;
+    EXPECT_FALSE(package.Read(StoredZip(entries), TZipPackage::kDefaultMaxTotalBytes, &refusal));
+    EXPECT_EQ(refusal.kind, TRefusalKind::TooManyParts);
     entries.pop_back();
     EXPECT_TRUE(package.Read(StoredZip(entries)));
     EXPECT_EQ(package.Parts().size(), 1000u);
@@ -384,9 +562,35 @@ TEST(ZipPackage, ArchivesOfTooManyEntriesOrTooLargeAreRefused)
     const std::string large = AddToZip({}, {{"word/media/noise.bin", noise}});
     ASSERT_GT(large.size(), std::size_t{32} << 20);
     TZipPackage tooLarge;
-    EXPECT_FALSE(tooLarge.Read(large, std::size_t{1} << 30));
+    EXPECT_FALSE(tooLarge.Read(large, std::size_t{1} << 30, &refusal));
+    EXPECT_EQ(refusal.kind, TRefusalKind::ArchiveTooLarge);
     const std::string within = AddToZip({}, {{"word/media/noise.bin", std::string_view(noise).substr(0, std::size_t{31} << 20)}});
     EXPECT_TRUE(tooLarge.Read(within, std::size_t{1} << 30));
+}
+
+// libzip makes a record of every extra field in the directory: 13 107 fields of one byte fill an
+// entry's 65 535 bytes of them and cost some 16 times that. 508 such entries make an archive of
+// 33 MB, within the bounds on bytes and entries, that took 455 MB to open: the directory is bounded.
+TEST(ZipPackage, ACentralDirectoryPastItsBoundIsRefused)
+{
+    std::vector<std::string> names;
+    const std::string fields = OneByteExtraFields(13107);
+    ASSERT_EQ(fields.size(), 65535u);
+    const std::string costly = StoredZip(EmptyEntries(names, 508), fields);
+    ASSERT_LE(costly.size(), std::size_t{32} << 20);
+    TZipPackage package;
+    TRefusal refusal;
+    EXPECT_FALSE(package.Read(costly, TZipPackage::kDefaultMaxTotalBytes, &refusal));
+    EXPECT_EQ(refusal.kind, TRefusalKind::DirectoryTooLarge);
+    EXPECT_TRUE(package.Parts().empty());
+
+    // A record: 46 fixed bytes, the name, the extra field. 15 of them, "word/p0" to "word/p14",
+    // take 15 x 46 + 10 x 7 + 5 x 8 + 15 x 65 535 = 983 825 bytes, within 1 MiB (1 048 576); a
+    // sixteenth of 46 + 8 + 65 535 bytes takes them to 1 049 414.
+    EXPECT_TRUE(package.Read(StoredZip(EmptyEntries(names, 15), fields)));
+    EXPECT_EQ(package.Parts().size(), 15u);
+    EXPECT_FALSE(package.Read(StoredZip(EmptyEntries(names, 16), fields), TZipPackage::kDefaultMaxTotalBytes, &refusal));
+    EXPECT_EQ(refusal.kind, TRefusalKind::DirectoryTooLarge);
 }
 
 // A central directory that understates what a part inflates to does not get past: the part is
@@ -399,7 +603,10 @@ TEST(ZipPackage, APartLargerThanItsHeaderSaysIsRefused)
     ASSERT_TRUE(honest.Open(bytes));
     ASSERT_TRUE(UnderstateSize(bytes, "word/media/zeros.bin", 1000));
     TZipPackage package;
-    EXPECT_FALSE(package.Read(bytes));
+    TRefusal refusal;
+    EXPECT_FALSE(package.Read(bytes, TZipPackage::kDefaultMaxTotalBytes, &refusal));
+    EXPECT_EQ(refusal.kind, TRefusalKind::PartSizeWrong);
+    EXPECT_EQ(refusal.part, "word/media/zeros.bin");
     EXPECT_TRUE(package.Parts().empty());
     TWordDocument lying;
     EXPECT_FALSE(lying.Open(bytes));

@@ -138,6 +138,7 @@ struct TWordDocument::TImpl {
     std::string W(const char* local) const { return w + local; }
     bool Is(pugi::xml_node node, const char* local) const { return node.type() == pugi::node_element && W(local) == node.name(); }
 
+    TRefusal Open(std::string_view bytes);
     bool FindMainNamespace(pugi::xml_node root);
     std::string MainDocumentPart() const;
     std::string RelationshipsPart() const;
@@ -171,7 +172,7 @@ std::string TWordDocument::TImpl::MainDocumentPart() const
 {
     const std::string* relationships = package.Part("_rels/.rels");
     pugi::xml_document rels;
-    if (relationships != nullptr && ParseXmlPart(rels, *relationships)) {
+    if (relationships != nullptr && ParseXmlPart(rels, *relationships) == TRefusalKind::None) {
         for (pugi::xml_node rel : rels.document_element().children()) {
             const std::string_view type = rel.attribute("Type").value();
             if (LocalName(rel.name()) != "Relationship" || !type.ends_with("/officeDocument")) continue;
@@ -348,22 +349,41 @@ TWordDocument::TWordDocument() : FImpl(std::make_unique<TImpl>()) {}
 
 TWordDocument::~TWordDocument() = default;
 
-bool TWordDocument::Open(std::string_view bytes)
+TRefusal TWordDocument::TImpl::Open(std::string_view bytes)
+{
+    TRefusal refusal;
+    if (!package.Read(bytes, TZipPackage::kDefaultMaxTotalBytes, &refusal)) return refusal;
+    documentPart = MainDocumentPart();
+    const auto parse = [this](pugi::xml_document& into, const std::string& part) -> TRefusal {
+        const TRefusalKind kind = ParseXmlPart(into, *package.Part(part));
+        return kind == TRefusalKind::None ? TRefusal() : TRefusal(kind, part);
+    };
+    if (!package.Has(kContentTypesPart)) return TRefusalKind::NoContentTypes;
+    if (refusal = parse(contentTypes, kContentTypesPart); refusal.kind != TRefusalKind::None) return refusal;
+    if (package.Has(RelationshipsPart()) && (refusal = parse(relationships, RelationshipsPart())).kind != TRefusalKind::None)
+        return refusal;
+    if (!package.Has(documentPart)) return TRefusalKind::NoMainDocument;
+    if (refusal = parse(document, documentPart); refusal.kind != TRefusalKind::None) return refusal;
+    if (!FindMainNamespace(document.document_element())) return {TRefusalKind::NotWordDocument, documentPart};
+    body = document.document_element().child(W("body").c_str());
+    if (!body) return {TRefusalKind::NotWordDocument, documentPart};
+    return {};
+}
+
+bool TWordDocument::Open(std::string_view bytes, TRefusal* refusal)
 {
     auto impl = std::make_unique<TImpl>();
-    if (!impl->package.Read(bytes)) return false;
-    impl->documentPart = impl->MainDocumentPart();
-    const std::string* types = impl->package.Part(kContentTypesPart);
-    if (types == nullptr || !ParseXmlPart(impl->contentTypes, *types)) return false;
-    const std::string* relationships = impl->package.Part(impl->RelationshipsPart());
-    if (relationships != nullptr && !ParseXmlPart(impl->relationships, *relationships)) return false;
-    const std::string* main = impl->package.Part(impl->documentPart);
-    if (main == nullptr || !ParseXmlPart(impl->document, *main)) return false;
-    if (!impl->FindMainNamespace(impl->document.document_element())) return false;
-    impl->body = impl->document.document_element().child(impl->W("body").c_str());
-    if (!impl->body) return false;
-    FImpl = std::move(impl);
-    return true;
+    TRefusal why = impl->Open(bytes);
+    const bool opened = why.kind == TRefusalKind::None;
+    if (opened) FImpl = std::move(impl);
+    if (refusal != nullptr) *refusal = std::move(why);
+    return opened;
+}
+
+int TWordDocument::TableCount()
+{
+    TImpl& d = *FImpl;
+    return d.body ? static_cast<int>(d.Tables().size()) : 0;
 }
 
 bool TWordDocument::SetCellText(int table, int row, int column, std::string_view text)

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "Refusal.h"
+
 class TWordDocument {
 public:
     TWordDocument();
@@ -15,10 +17,14 @@ public:
     TWordDocument& operator=(const TWordDocument&) = delete;
 
     // Opens the document held in Bytes. False when they are no Word document: no zip archive (or one
-    // TZipPackage refuses), no main document part, a main document that is not Word's XML, or a main
-    // document, content types or relationships of it that do not parse within the bounds of
-    // ParseXmlPart. The selection then stands at the start of the document.
-    bool Open(std::string_view bytes);
+    // TZipPackage refuses), no content types or main document part, a main document that is not
+    // Word's XML, or a main document, content types or relationships of it that do not parse within
+    // the bounds of ParseXmlPart; Refusal (when given) then says why, and the document stays as it
+    // was. The selection stands at the start of the document.
+    bool Open(std::string_view bytes, TRefusal* refusal = nullptr);
+
+    // As Word's Tables.Count: the tables of the document's text, not those nested in a cell.
+    int TableCount();
 
     // As Word's Tables(Table).Cell(Row, Column).Range.Text := Text (all from 1; Column counts the
     // cells of the row, merged ones as one): the text replaces what the cell held, each line of it a

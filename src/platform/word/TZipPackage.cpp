@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,28 +37,62 @@ std::unique_ptr<zip_t, TZipDiscard> OpenArchive(std::string_view bytes)
     return std::unique_ptr<zip_t, TZipDiscard>(archive);
 }
 
-// Entries the archive's central directory can hold, counted by their signature before libzip reads
-// them (it takes memory for each entry it finds, and finds none without its signature); counting
-// stops past Limit.
-std::size_t CentralEntriesAtMost(std::string_view bytes, std::size_t limit)
-{
-    static constexpr std::string_view kSignature("PK\x01\x02", 4);
+// The records of the archive's central directory, found by their signature before libzip reads any:
+// libzip takes memory for every record it reads (some sixteen times the bytes of an extra field made
+// of many small ones) and reads none without its signature, whichever directory it takes for the
+// archive's. Counting stops past the bounds.
+struct TCentralRecords {
     std::size_t count = 0;
-    for (std::size_t at = bytes.find(kSignature); at != std::string_view::npos && count <= limit;
-         at = bytes.find(kSignature, at + kSignature.size()))
-        ++count;
-    return count;
+    std::size_t bytes = 0;  // fixed fields, names, extra fields and comments
+    // Names holding a NUL as libzip hands them over, each NUL a blank: another reader would stop at
+    // the NUL and take the part for another.
+    std::set<std::string> namesWithNul;
+};
+
+std::size_t U16At(std::string_view bytes, std::size_t at)
+{
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-}  // namespace
-
-bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes)
+TCentralRecords CentralRecords(std::string_view bytes)
 {
-    if (bytes.size() > kMaxArchiveBytes || CentralEntriesAtMost(bytes, kMaxEntries) > kMaxEntries) return false;
-    const auto archive = OpenArchive(bytes);
-    if (!archive) return false;
+    static constexpr std::string_view kSignature("PK\x01\x02", 4);
+    static constexpr std::size_t kFixedBytes = 46;
+    TCentralRecords records;
+    for (std::size_t at = bytes.find(kSignature);
+         at != std::string_view::npos && records.count <= TZipPackage::kMaxEntries && records.bytes <= TZipPackage::kMaxDirectoryBytes;
+         at = bytes.find(kSignature, at + kSignature.size())) {
+        ++records.count;
+        const std::string_view record = bytes.substr(at);
+        if (record.size() < kFixedBytes) {
+            records.bytes += record.size();
+            continue;
+        }
+        const std::size_t nameSize = U16At(record, 28);
+        records.bytes += std::min(record.size(), kFixedBytes + nameSize + U16At(record, 30) + U16At(record, 32));
+        const std::string_view name = record.substr(kFixedBytes, nameSize);
+        if (name.find('\0') == std::string_view::npos) continue;
+        std::string blanked(name);
+        std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+        records.namesWithNul.insert(std::move(blanked));
+    }
+    return records;
+}
+
+using TParts = std::vector<std::pair<std::string, std::string>>;
+
+// The parts of the archive Bytes into Parts, or why it is refused (see TZipPackage::Read).
+TRefusal ReadParts(std::string_view bytes, std::size_t maxTotalBytes, TParts& parts)
+{
+    if (bytes.size() > TZipPackage::kMaxArchiveBytes) return {TRefusalKind::ArchiveTooLarge};
+    const TCentralRecords records = CentralRecords(bytes);
+    if (records.count > TZipPackage::kMaxEntries) return {TRefusalKind::TooManyParts};
+    if (records.bytes > TZipPackage::kMaxDirectoryBytes) return {TRefusalKind::DirectoryTooLarge};
+    // libzip takes no bytes at all for an empty archive, which no zip writer makes.
+    const auto archive = bytes.empty() ? nullptr : OpenArchive(bytes);
+    if (!archive) return {TRefusalKind::NotZip};
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0) return false;
+    if (count < 0) return {TRefusalKind::NotZip};
 
     // Every name and the sizes the archive declares first: a package that says it is too large is
     // refused before anything is inflated.
@@ -73,58 +108,73 @@ bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes)
         zip_stat_t stat;
         zip_stat_init(&stat);
         // The name as stored: libzip would take one that is no UTF-8 for an old DOS code page.
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0) return false;
-        if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0) return {TRefusalKind::NotZip};
+        if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return {TRefusalKind::NotZip};
         std::string name = stat.name;
-        if (!IsSafePartName(name)) return false;
+        if (!IsSafePartName(name) || records.namesWithNul.count(name) != 0) return {TRefusalKind::BadPartName};
         if (name.back() == '/') continue;  // a folder entry holds nothing
-        if (!keys.insert(PartNameKey(name)).second) return false;
-        if (stat.size > maxTotalBytes - declared) return false;
+        if (!keys.insert(PartNameKey(name)).second) return {TRefusalKind::BadPartName};
+        if (stat.size > maxTotalBytes - declared) return {TRefusalKind::UnpackedTooLarge};
         declared += stat.size;
         entries.push_back({static_cast<zip_uint64_t>(i), std::move(name), stat.size});
     }
 
     // The declared sizes are the archive's word only: what inflates is counted, and a part that
     // grows past what it declared stops there.
-    std::vector<std::pair<std::string, std::string>> parts;
     for (TEntry& entry : entries) {
         const std::unique_ptr<zip_file_t, TZipFileClose> file(zip_fopen_index(archive.get(), entry.index, 0));
-        if (!file) return false;
+        if (!file) return {TRefusalKind::NotZip};
         std::string content;
         content.reserve(static_cast<std::size_t>(entry.size));
         char chunk[65536];
         for (;;) {
             const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
-            if (n < 0) return false;
+            if (n < 0) return {TRefusalKind::NotZip};
             if (n == 0) break;
-            if (static_cast<zip_uint64_t>(n) > entry.size - content.size()) return false;
+            if (static_cast<zip_uint64_t>(n) > entry.size - content.size()) return {TRefusalKind::PartSizeWrong, entry.name};
             content.append(chunk, static_cast<std::size_t>(n));
         }
-        if (content.size() != entry.size) return false;
+        if (content.size() != entry.size) return {TRefusalKind::PartSizeWrong, entry.name};
         parts.emplace_back(std::move(entry.name), std::move(content));
     }
-    FParts = std::move(parts);
-    return true;
+    return {};
 }
 
-bool TZipPackage::Has(std::string_view name) const { return Part(name) != nullptr; }
+}  // namespace
+
+bool TZipPackage::Read(std::string_view bytes, std::size_t maxTotalBytes, TRefusal* refusal)
+{
+    TParts parts;
+    TRefusal why = ReadParts(bytes, maxTotalBytes, parts);
+    const bool read = why.kind == TRefusalKind::None;
+    if (read) FParts = std::move(parts);
+    if (refusal != nullptr) *refusal = std::move(why);
+    return read;
+}
+
+std::size_t TZipPackage::IndexOf(std::string_view name) const
+{
+    const std::string key = PartNameKey(name);
+    std::size_t i = 0;
+    while (i < FParts.size() && PartNameKey(FParts[i].first) != key) ++i;
+    return i;
+}
+
+bool TZipPackage::Has(std::string_view name) const { return IndexOf(name) < FParts.size(); }
 
 const std::string* TZipPackage::Part(std::string_view name) const
 {
-    for (const auto& [partName, content] : FParts)
-        if (partName == name) return &content;
-    return nullptr;
+    const std::size_t i = IndexOf(name);
+    return i < FParts.size() ? &FParts[i].second : nullptr;
 }
 
 void TZipPackage::SetPart(std::string_view name, std::string content)
 {
-    for (auto& [partName, existing] : FParts) {
-        if (partName == name) {
-            existing = std::move(content);
-            return;
-        }
-    }
-    FParts.emplace_back(std::string(name), std::move(content));
+    const std::size_t i = IndexOf(name);
+    if (i < FParts.size())
+        FParts[i] = {std::string(name), std::move(content)};
+    else
+        FParts.emplace_back(std::string(name), std::move(content));
 }
 
 std::string TZipPackage::Write() const

@@ -8,20 +8,25 @@
 #include <utility>
 #include <vector>
 
+#include "Refusal.h"
+
 class TZipPackage {
 public:
-    // False when Bytes is no readable zip archive, or one larger than kMaxArchiveBytes or of more than
-    // kMaxEntries entries; when a part's name is not a safe one (see IsSafePartName) or two parts bear
-    // one name (as Office compares names); or when the parts together inflate past MaxTotalBytes or
-    // to other sizes than they declare. A hostile archive can thus neither make us allocate without
-    // bound nor have us edit one part while another of its name is what gets written. The package is
-    // then unchanged.
-    bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes);
+    // False when Bytes is no readable zip archive, or one larger than kMaxArchiveBytes, of more than
+    // kMaxEntries entries or of a central directory larger than kMaxDirectoryBytes; when a part's
+    // name as stored is not a safe one (see IsSafePartName) or two parts bear one name (as Office
+    // compares names); or when the parts together inflate past MaxTotalBytes or to other sizes than
+    // they declare. A hostile archive can thus neither make us allocate without bound nor have us edit
+    // one part while another of its name is what gets written. The package is then unchanged, and
+    // Refusal (when given) says why.
+    bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes, TRefusal* refusal = nullptr);
 
+    // Parts are found by any name that stands for them (as Office compares names, see PartNameKey).
     bool Has(std::string_view name) const;
     // nullptr when there is no such part.
     const std::string* Part(std::string_view name) const;
-    // Replaces the part of that name, or adds it at the end.
+    // Replaces the part that Name stands for, in its place and under Name (LibreOffice, unlike Office,
+    // finds a part only by the very name a relationship gives), or adds it at the end.
     void SetPart(std::string_view name, std::string content);
     const std::vector<std::pair<std::string, std::string>>& Parts() const { return FParts; }
 
@@ -32,7 +37,13 @@ public:
     static constexpr std::size_t kDefaultMaxTotalBytes = 32u << 20;
     static constexpr std::size_t kMaxArchiveBytes = 32u << 20;
     static constexpr std::size_t kMaxEntries = 1000;
+    // libzip takes some sixteen times the bytes of an extra field that holds many small ones, for
+    // every record of the directory it reads: the records together, far above what 1000 parts need.
+    static constexpr std::size_t kMaxDirectoryBytes = 1u << 20;
 
 private:
+    // The index of the part that Name stands for; the number of parts when there is none.
+    std::size_t IndexOf(std::string_view name) const;
+
     std::vector<std::pair<std::string, std::string>> FParts;
 };

@@ -13,7 +13,7 @@ bool TooDeep(pugi::xml_document& document)
         bool tooDeep = false;
         bool for_each(pugi::xml_node&) override
         {
-            tooDeep = depth() > kMaxXmlDepth;
+            tooDeep = depth() >= kMaxXmlDepth;  // the root element stands at depth 0
             return !tooDeep;
         }
     } walker;
@@ -23,16 +23,19 @@ bool TooDeep(pugi::xml_document& document)
 
 }  // namespace
 
-bool ParseXmlPart(pugi::xml_document& document, const std::string& text)
+TRefusalKind ParseXmlPart(pugi::xml_document& document, const std::string& text)
 {
     // Every node but text starts with "<", and text stands between two of them: counting them
     // bounds the nodes before any is made.
-    if (text.size() > kMaxXmlPartBytes || static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxXmlPartTags)
-        return false;
-    if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return false;
-    if (!TooDeep(document)) return true;
+    if (text.size() > kMaxXmlPartBytes) return TRefusalKind::XmlTooLarge;
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxXmlPartTags) return TRefusalKind::XmlTooManyTags;
+    if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) {
+        document.reset();
+        return TRefusalKind::NotXml;
+    }
+    if (!TooDeep(document)) return TRefusalKind::None;
     document.reset();
-    return false;
+    return TRefusalKind::XmlTooDeep;
 }
 
 std::string SerialiseXmlPart(const pugi::xml_document& document)
@@ -40,7 +43,8 @@ std::string SerialiseXmlPart(const pugi::xml_document& document)
     std::ostringstream out;
     if (document.first_child().type() != pugi::node_declaration)
         out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    // pugixml would write a declaration of its own where the document has none.
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out.str();
 }
 

@@ -11,15 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "Refusal.h"
+
 constexpr std::size_t kMaxXmlPartBytes = 2u << 20;
 constexpr std::size_t kMaxXmlPartTags = 200000;  // opening, closing and empty tags, comments and the like
-constexpr int kMaxXmlDepth = 256;
+constexpr int kMaxXmlDepth = 256;                // levels of nodes, the root element the first
 
-// Parses Text into Document; false when it is no well-formed XML, or larger, of more tags or deeper
-// than the bounds.
-bool ParseXmlPart(pugi::xml_document& document, const std::string& text);
+// Parses Text into Document: None, or why it was not parsed (no well-formed XML, larger, of more tags
+// or deeper than the bounds); Document is then empty.
+TRefusalKind ParseXmlPart(pugi::xml_document& document, const std::string& text);
 
-// The part's text, with an XML declaration when the document has none.
+// The part's text, with one XML declaration: the document's own, or a new one when it has none.
 std::string SerialiseXmlPart(const pugi::xml_document& document);
 
 // "t" of "w:t".
