@@ -349,8 +349,8 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheReasonOfItsFirstFailure)
 // kind, not what a folder or a link inside or in its place holds.
 TEST_F(AtomicFileTest, StaleWorkFoldersGoWithTheirFilesAndNothingElse)
 {
-    const std::string mine = MakeWorkFolder(folder_.string(), "workbook");
-    ASSERT_FALSE(mine.empty());
+    std::string mine;
+    ASSERT_TRUE(MakeWorkFolder(folder_.string(), "workbook", mine));
     const std::string name = std::filesystem::path(mine).filename().string();
     const std::string prefix = ".workbook.tav-" + std::to_string(::getpid()) + "-";
     ASSERT_EQ(name.size(), prefix.size() + 6 + 5) << name;
@@ -393,6 +393,20 @@ TEST_F(AtomicFileTest, StaleWorkFoldersGoWithTheirFilesAndNothingElse)
     RemoveWorkFolder(mine);
     EXPECT_EQ(errno, ENOSPC);  // a failure being reported keeps its reason through the cleanup
     EXPECT_FALSE(std::filesystem::exists(mine));
+}
+
+// A work folder that cannot be made is named, as the last one tried, with the reason in errno.
+TEST_F(AtomicFileTest, AWorkFolderThatCannotBeMadeIsNamed)
+{
+    std::string tried;
+    errno = 0;
+    EXPECT_FALSE(MakeWorkFolder(Path("missing"), "workbook", tried));
+    EXPECT_EQ(errno, ENOENT);
+    const std::string prefix = Path("missing/.workbook.tav-") + std::to_string(::getpid()) + "-";
+    ASSERT_EQ(tried.size(), prefix.size() + 6 + 5) << tried;
+    EXPECT_EQ(tried.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(tried.substr(tried.size() - 5), ".work");
+    EXPECT_EQ(EntryCount(), 0u);
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)
