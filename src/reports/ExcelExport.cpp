@@ -6,11 +6,11 @@
 
 #include "ExportLabels.h"
 #include "OfficeExport.h"
-#include "ShellOpen.h"
 #include "core/ProgramFolder.h"
 #include "core/TTestParam.h"
 #include "core/WriteFailure.h"
 #include "platform/excel/TExcelWorkbook.h"
+#include "platform/shell/ShellOpen.h"
 #include "ui/UMain.h"
 
 namespace {

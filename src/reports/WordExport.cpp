@@ -5,11 +5,11 @@
 
 #include "ExportLabels.h"
 #include "OfficeExport.h"
-#include "ShellOpen.h"
 #include "core/ReportTemplate.h"
 #include "core/TTestParam.h"
 #include "core/WriteFailure.h"
 #include "platform/AtomicFile.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/word/TWordDocument.h"
 #include "platform/word/TZipPackage.h"
 #include "ui/UMain.h"
