@@ -1,6 +1,5 @@
 // The chart's budgets: a full redraw of a 12.0 s record (every series rebuilt from the buffers and
 // painted at 1400 x 800) and a repaint after a cursor move (one two-point series changed).
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -138,13 +137,3 @@ void BM_RepaintAfterCursorMove(benchmark::State& state)
 BENCHMARK(BM_RepaintAfterCursorMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

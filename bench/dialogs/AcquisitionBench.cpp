@@ -5,12 +5,12 @@
 //   BM_ReplyToNextRequest     from a reply filed to the next request at the instrument, the mean of
 //                             the channels (the longest as the counter "longest_ms")
 //   BM_LastByteToShown        from the chunk with the last byte to results, chart and hex dumps shown
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <QApplication>
 
 #include <atomic>
 #include <chrono>
@@ -33,16 +33,6 @@
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_dialogs_acquisition";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // The stand-in on the master side of a pseudo-terminal, noting when each request reached it.
 class TLineInstrument {
@@ -130,7 +120,6 @@ struct TAcquisitionTimes {
 
 TAcquisitionTimes Acquire()
 {
-    App();
     TQtMainThread mainThread;
     SetMainThread(&mainThread);
     TUiTestFolder folder;

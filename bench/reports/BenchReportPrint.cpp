@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 
 #include "reports/ReportFixture.h"
@@ -18,19 +18,8 @@ namespace {
 
 constexpr int kTwelveSeconds = 120;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_reports_print";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_PrintA4PortraitReportToPdf(benchmark::State& state)
 {
-    App();
     TReportWindow window;
     window.Load(TReportTestKind::MetalCloseOpen, kTwelveSeconds);
     const QString file = window.folder.Path() + QStringLiteral("report.pdf");
@@ -42,7 +31,6 @@ BENCHMARK(BM_PrintA4PortraitReportToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPageSwitch(benchmark::State& state)
 {
-    App();
     TReportWindow window;
     window.Load(TReportTestKind::MetalCloseOpen, kTwelveSeconds);
     TQrpMain report;

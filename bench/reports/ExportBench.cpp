@@ -2,8 +2,8 @@
 // chart page shown, the chart picture taken and written, the file dialog answered, the document
 // filled and written, the progress window with its three 10 ms steps.
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
-#include <QApplication>
 
 #include <memory>
 
@@ -12,19 +12,8 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_reports_export";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void RunExport(benchmark::State& state, QAction* TFrmMain::*action, const char* fileName)
 {
-    App();
     TQtMainThread mainThread;
     SetMainThread(&mainThread);
     {

@@ -2,7 +2,7 @@
 // following cursor line with its time and travel, and the chart page painted again.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -17,19 +17,8 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_cursor";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_PointerMoveOverTwelveSecondTest(benchmark::State& state)
 {
-    App();
     TUiTestFolder folder;
     TMessageRecorder recorder;
     auto frm = std::make_unique<TFrmMain>();

@@ -1,8 +1,8 @@
 // Opening a 12.0 s test file from the recent-files menu: read, results computed into the table,
 // chart drawn, caption and actions refreshed.
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
-#include <QApplication>
 
 #include <memory>
 #include <sys/resource.h>
@@ -15,16 +15,6 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_open";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A main window on screen, and a 12.0 s test saved in a file for it to open.
 struct TOpenSetUp {
     TUiTestFolder folder;
@@ -34,7 +24,6 @@ struct TOpenSetUp {
 
     bool Make()
     {
-        App();
         MakeCloseTest(120);
         if (!SaveTestFile(path.toStdString())) return false;
         ResetSharedState();

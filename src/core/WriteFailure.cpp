@@ -38,4 +38,9 @@ std::string WriteFailureText(const std::string& message, const std::string& path
     return FileFailureText(message, path, WriteFailureReason(error != 0 ? error : EIO));
 }
 
+std::string FolderFailureText(const std::string& message, const std::string& folder, int error)
+{
+    return message + "\r\r文件夹：" + folder + "\r原因：" + WriteFailureReason(error != 0 ? error : EIO);
+}
+
 int FailedWriteErrno() { return errno != 0 ? errno : EIO; }

@@ -12,6 +12,9 @@ std::string FileFailureText(const std::string& message, const std::string& path,
 // 0 (no reason known) reading as EIO.
 std::string WriteFailureText(const std::string& message, const std::string& path, int error);
 
+// The same for a folder that could not be made: "<message>\r\r文件夹：<folder>\r原因：<reason>".
+std::string FolderFailureText(const std::string& message, const std::string& folder, int error);
+
 // The reason of a write that has just failed: errno, or EIO when the writer left none. Whether the
 // write failed is the writer's result to tell, never errno's; errno is cleared before the write, so
 // that what an earlier call left there is not taken for the writer's reason.

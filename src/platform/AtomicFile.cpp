@@ -308,16 +308,16 @@ int WriteNewFileAtomically(const std::vector<std::string>& paths, std::string_vi
 
 void RemoveStaleTemporaries(const std::string& folder) { RemoveStaleTemporaries(folder, ""); }
 
-std::string MakeWorkFolder(const std::string& parent, const std::string& base)
+bool MakeWorkFolder(const std::string& parent, const std::string& base, std::string& folder)
 {
     const std::string prefix = (parent.empty() || parent.back() == '/' ? parent : parent + "/") + "." +
                                TempBase(base) + kTempMark + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string folder = prefix + RandomChars() + std::string(kWorkSuffix);
-        if (mkdir(folder.c_str(), 0700) == 0) return folder;
-        if (errno != EEXIST) return {};
+        folder = prefix + RandomChars() + std::string(kWorkSuffix);
+        if (mkdir(folder.c_str(), 0700) == 0) return true;
+        if (errno != EEXIST) return false;
     }
-    return {};
+    return false;
 }
 
 void RemoveWorkFolder(const std::string& folder)

@@ -29,11 +29,11 @@ int WriteNewFileAtomically(const std::vector<std::string>& paths, std::string_vi
 // Removes from Folder the temporaries of saves, and the work folders, whose process has ended.
 void RemoveStaleTemporaries(const std::string& folder);
 
-// A new folder under Parent for a writer whose library works on files by name (its output, its own
-// temporaries), named as a temporary of Base with ".work" added (".workbook.tav-1234-Ab12Cd.work"):
-// should the process be killed, the sweep of Parent removes it with the files in it. Empty (errno
-// set) when it cannot be made.
-std::string MakeWorkFolder(const std::string& parent, const std::string& base);
+// Makes Folder, a new folder under Parent for a writer whose library works on files by name (its
+// output, its own temporaries), named as a temporary of Base with ".work" added
+// (".workbook.tav-1234-Ab12Cd.work"): should the process be killed, the sweep of Parent removes it
+// with the files in it. False (errno set) when it cannot be made; Folder is then the one tried last.
+bool MakeWorkFolder(const std::string& parent, const std::string& base, std::string& folder);
 
 // Removes a work folder with the files in it, keeping errno as it was.
 void RemoveWorkFolder(const std::string& folder);

@@ -6,11 +6,11 @@
 
 #include "ExportLabels.h"
 #include "OfficeExport.h"
-#include "ShellOpen.h"
 #include "core/ProgramFolder.h"
 #include "core/TTestParam.h"
 #include "core/WriteFailure.h"
 #include "platform/excel/TExcelWorkbook.h"
+#include "platform/shell/ShellOpen.h"
 #include "ui/UMain.h"
 
 namespace {
@@ -110,7 +110,9 @@ void ExportExcelReport(TFrmMain& form, const QString& fileName, const std::strin
     TExcelWorkbook workbook;
     errno = 0;
     if (!workbook.Create(ProgramFolder())) {
-        WarnExport(WriteFailureText("启动Excel失败！", fileName.toStdString(), FailureReason()));
+        // Where the workbook keeps its working files, not the report, is what could not be made.
+        const std::string& folder = workbook.UnmadeFolder();
+        WarnExport(folder.empty() ? std::string("启动Excel失败！") : FolderFailureText("启动Excel失败！", folder, FailureReason()));
         return;
     }
     TExportProgress progress(form, QStringLiteral("正在进行Excel报表转换，请稍候..."), 1, 2, 1, 3);

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,7 +18,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "UAbout.h"
@@ -35,6 +34,7 @@
 #include "core/UDataCenter.h"
 #include "link/SerialComm.h"
 #include "platform/SoftKeyboard.h"
+#include "platform/shell/ShellOpen.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -540,8 +540,9 @@ void TFrmMain::ActAboutExecute()
 
 void TFrmMain::ActHelpExecute()
 {
-    // A missing help file is not reported, as before.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(ProgramFolder()) + QStringLiteral("帮助.doc")));
+    // No help document comes with the program: without one nothing opens and nothing is said.
+    const QString help = QString::fromStdString(ProgramFolder()) + QStringLiteral("帮助.doc");
+    if (QFileInfo(help).isFile()) ShellOpen(help);
 }
 
 void TFrmMain::ActCalculateExecute()

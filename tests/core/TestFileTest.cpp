@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 
@@ -372,27 +373,36 @@ TEST_F(TestFileTest, HostileFilesFailAndChangeNothing)
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
-// What is not a file of this program's at all: the system's reason in the operator's words.
+// What is not a file of this program's at all, or one this user may not read: the system's reason
+// in the operator's words. (The tests run as root, whom no permission bits stop: the system refuses
+// on request.)
 TEST_F(TestFileTest, MissingAndUnreadableFilesSayWhy)
 {
     std::filesystem::create_directory(Path("folder.ruv"));
     WriteBytes(Path("file"), "x");
     ASSERT_EQ(mkfifo(Path("fifo.ruv").c_str(), 0600), 0);
+    ASSERT_TRUE(SaveTestFile(Path("t.ruv")));
     const struct {
         const char* name;
         const char* reason;
+        std::optional<TCallFault> fault;
     } cases[] = {
-        {"nothing.ruv", "文件不存在"},
-        {"file/below.ruv", "文件不存在"},
-        {"folder.ruv", "这是一个文件夹，不是文件"},
-        {"fifo.ruv", "不是普通文件"},
+        {"nothing.ruv", "文件不存在", {}},
+        {"file/below.ruv", "文件不存在", {}},
+        {"folder.ruv", "这是一个文件夹，不是文件", {}},
+        {"fifo.ruv", "不是普通文件", {}},
+        {"t.ruv", "没有读取权限", TCallFault::OpenForReadingRefused},
     };
     gVoltData = {7, 7};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMemorySnapshot before;
         std::string reason;
-        EXPECT_FALSE(LoadTestFile(Path(c.name), &reason));
+        {
+            std::optional<TSystemCallFault> fault;
+            if (c.fault) fault.emplace(*c.fault);
+            EXPECT_FALSE(LoadTestFile(Path(c.name), &reason));
+        }
         EXPECT_EQ(reason, c.reason);
         EXPECT_TRUE(TMemorySnapshot{} == before);
     }

@@ -30,4 +30,11 @@ TEST(WriteFailureText, NamesTheFileAndTheReasonBeneathTheMessage)
     EXPECT_EQ(WriteFailureText("转换成Excel格式失败！", "/p/r.xlsx", 0), "转换成Excel格式失败！\r\r文件：/p/r.xlsx\r原因：磁盘读写出错");
 }
 
+// A folder that could not be made is named as a folder, with the reason in the same words.
+TEST(FolderFailureText, NamesTheFolderAndTheReasonBeneathTheMessage)
+{
+    EXPECT_EQ(FolderFailureText("启动Excel失败！", "/p/.w.work", ENOSPC), "启动Excel失败！\r\r文件夹：/p/.w.work\r原因：磁盘空间不足");
+    EXPECT_EQ(FolderFailureText("启动Excel失败！", "/p/.w.work", 0), "启动Excel失败！\r\r文件夹：/p/.w.work\r原因：磁盘读写出错");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -13,10 +14,12 @@
 #include <filesystem>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "PseudoTerminal.h"
+#include "SystemCallFaults.h"
 #include "core/UDataCenter.h"
 #include "link/CommSettings.h"
 #include "link/DelayMs.h"
@@ -467,6 +470,64 @@ TEST_F(SerialCommTest, WhatLeftBeforeADrainedCloseArrivesUnreadAsItWas)
     const Bytes received = ReadFor(pty.MasterFd(), sent.size(), 5s);  // all of it is on the line by now
     EXPECT_EQ(received.size(), sent.size());
     EXPECT_TRUE(received == sent);
+}
+
+// A serial driver keeps bytes after the program has handed them over, while the line sends them: a
+// drain waits for those too, up to its bound, and ends once the driver's queue is empty. (A
+// pseudo-terminal passes every byte on at once; the driver's answer stands in for a slow line's.)
+TEST_F(SerialCommTest, ADrainWaitsForWhatTheDriverStillHolds)
+{
+    comm.StartComm();
+    const Bytes sent = {0x1E, 0x01, 0x00, 0x1F};
+    ASSERT_TRUE(comm.WriteCommData(sent.data(), static_cast<std::uint16_t>(sent.size())));
+    EXPECT_EQ(ReadFor(pty.MasterFd(), sent.size()), sent);
+    ASSERT_TRUE(WaitWithoutPumping([&] { return comm.SendDataEmpty(); }));  // the writer is done with it
+    {
+        const TSystemCallFault held(TCallFault::OutputQueueHolds);
+        EXPECT_FALSE(comm.DrainWrites(100ms));  // the bound ends the wait
+    }
+    std::atomic<bool> holding{false};
+    std::thread line([&] {
+        const TSystemCallFault held(TCallFault::OutputQueueHolds);
+        holding = true;
+        std::this_thread::sleep_for(200ms);  // then the last byte is out
+    });
+    ASSERT_TRUE(WaitWithoutPumping([&] { return holding.load(); }));
+    EXPECT_TRUE(comm.DrainWrites(120s));  // only a guard against a hang
+    line.join();
+    EXPECT_TRUE(comm.IsOpen());
+}
+
+// Closing while the driver still holds bytes to send discards them, so that the close never waits on
+// a line that does not take them. On a pseudo-terminal whose other side does not read, the discard
+// drops what is on its way there beyond what that side's terminal buffer (4 KiB) has taken in; a line
+// stopped with nothing held delivers all that the pseudo-terminal took, several times that. What
+// arrives came in order.
+TEST_F(SerialCommTest, StopDiscardsWhatTheDriverStillHolds)
+{
+    constexpr std::size_t kReaderBuffer = 4096;
+    Bytes sent(40000);  // more than a pseudo-terminal takes while its other side does not read
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(i * 7);
+    const auto stopOnAFullLine = [&sent](TPseudoTerminal& line, TComm& port, bool held) {
+        port.StartComm();
+        EXPECT_TRUE(port.WriteCommData(sent.data(), static_cast<std::uint16_t>(sent.size())));
+        EXPECT_FALSE(port.DrainWrites(200ms));  // the line fills and takes no more
+        {
+            std::optional<TSystemCallFault> fault;
+            if (held) fault.emplace(TCallFault::OutputQueueHolds);
+            port.StopComm();
+        }
+        EXPECT_FALSE(port.IsOpen());
+        const Bytes received = ReadFor(line.MasterFd(), sent.size(), 1s);
+        EXPECT_TRUE(std::equal(received.begin(), received.end(), sent.begin()));
+        return received.size();
+    };
+    TPseudoTerminal otherPty;
+    TComm other;
+    SetComm1FormValues(other);
+    other.SetCommName(otherPty.SlavePath());
+    EXPECT_GT(stopOnAFullLine(otherPty, other, false), 2 * kReaderBuffer);
+    EXPECT_LE(stopOnAFullLine(pty, comm, true), kReaderBuffer);
 }
 
 TEST(LineCounters, ChangedCountersBecomeErrorBitsAndModemEvents)

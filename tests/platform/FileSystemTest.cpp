@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
 
 #include "FileSizeLimit.h"
+#include "SystemCallFaults.h"
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 #include "platform/SoftKeyboard.h"
@@ -171,7 +173,9 @@ TEST_F(AtomicFileTest, SavesKilledMidWayLeaveTheTargetWholeAndNoTemporaryBehind)
 }
 
 // A file set aside under a name of its own never replaces one: the first free name of the list takes
-// the whole content; when every name is taken, nothing is written and what was there stays.
+// the whole content, with the permissions a normal save gives a new file; when every name is taken,
+// nothing is written and what was there stays. So on every file system: one that makes files without
+// a name, one that only renames without replacing, and one that does neither (the file is linked).
 TEST_F(AtomicFileTest, ANewFileTakesTheFirstFreeNameAndReplacesNothing)
 {
     struct TCase {
@@ -186,28 +190,49 @@ TEST_F(AtomicFileTest, ANewFileTakesTheFirstFreeNameAndReplacesNothing)
         {"a folder in the way", {"a/"}, 1, 0},
         {"all taken", {"a", "b", "c"}, -1, EEXIST},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directory(folder_);
-        for (const std::string& name : c.taken) {
-            if (name.back() == '/') std::filesystem::create_directory(Path(name.substr(0, name.size() - 1)));
-            else std::ofstream(Path(name)) << "earlier " << name;
-        }
-        errno = 0;
-        const int index = WriteNewFileAtomically({Path("a"), Path("b"), Path("c")}, "new content");
-        EXPECT_EQ(index, c.index);
-        if (index < 0) {
-            EXPECT_EQ(errno, c.error);
-        } else {
-            EXPECT_EQ(Read(Path(std::string(1, static_cast<char>('a' + index)))), "new content");
-        }
-        for (const std::string& name : c.taken) {
-            if (name.back() != '/') {
-                EXPECT_EQ(Read(Path(name)), "earlier " + name);
+    const struct {
+        const char* what;
+        std::vector<TCallFault> faults;
+    } fileSystems[] = {
+        {"unnamed files", {}},
+        {"no unnamed files", {TCallFault::NoUnnamedFiles}},
+        {"no unnamed files, no rename without replacing",
+         {TCallFault::NoUnnamedFiles, TCallFault::NoRenameWithoutReplacing}},
+    };
+    ASSERT_TRUE(WriteFileAtomically(Path("saved"), "a normal save"));
+    struct stat saved {};
+    ASSERT_EQ(stat(Path("saved").c_str(), &saved), 0);
+    for (const auto& fileSystem : fileSystems) {
+        SCOPED_TRACE(fileSystem.what);
+        std::vector<std::unique_ptr<TSystemCallFault>> faults;
+        for (TCallFault fault : fileSystem.faults) faults.push_back(std::make_unique<TSystemCallFault>(fault));
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::filesystem::remove_all(folder_);
+            std::filesystem::create_directory(folder_);
+            for (const std::string& name : c.taken) {
+                if (name.back() == '/') std::filesystem::create_directory(Path(name.substr(0, name.size() - 1)));
+                else std::ofstream(Path(name)) << "earlier " << name;
             }
+            errno = 0;
+            const int index = WriteNewFileAtomically({Path("a"), Path("b"), Path("c")}, "new content");
+            EXPECT_EQ(index, c.index);
+            if (index < 0) {
+                EXPECT_EQ(errno, c.error);
+            } else {
+                const std::string written = Path(std::string(1, static_cast<char>('a' + index)));
+                EXPECT_EQ(Read(written), "new content");
+                struct stat st {};
+                ASSERT_EQ(stat(written.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, saved.st_mode & 07777);
+            }
+            for (const std::string& name : c.taken) {
+                if (name.back() != '/') {
+                    EXPECT_EQ(Read(Path(name)), "earlier " + name);
+                }
+            }
+            EXPECT_EQ(EntryCount(), c.taken.size() + (index >= 0 ? 1u : 0u));  // no temporary left
         }
-        EXPECT_EQ(EntryCount(), c.taken.size() + (index >= 0 ? 1u : 0u));  // no temporary left
     }
 
     errno = 0;
@@ -324,8 +349,8 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheReasonOfItsFirstFailure)
 // kind, not what a folder or a link inside or in its place holds.
 TEST_F(AtomicFileTest, StaleWorkFoldersGoWithTheirFilesAndNothingElse)
 {
-    const std::string mine = MakeWorkFolder(folder_.string(), "workbook");
-    ASSERT_FALSE(mine.empty());
+    std::string mine;
+    ASSERT_TRUE(MakeWorkFolder(folder_.string(), "workbook", mine));
     const std::string name = std::filesystem::path(mine).filename().string();
     const std::string prefix = ".workbook.tav-" + std::to_string(::getpid()) + "-";
     ASSERT_EQ(name.size(), prefix.size() + 6 + 5) << name;
@@ -368,6 +393,20 @@ TEST_F(AtomicFileTest, StaleWorkFoldersGoWithTheirFilesAndNothingElse)
     RemoveWorkFolder(mine);
     EXPECT_EQ(errno, ENOSPC);  // a failure being reported keeps its reason through the cleanup
     EXPECT_FALSE(std::filesystem::exists(mine));
+}
+
+// A work folder that cannot be made is named, as the last one tried, with the reason in errno.
+TEST_F(AtomicFileTest, AWorkFolderThatCannotBeMadeIsNamed)
+{
+    std::string tried;
+    errno = 0;
+    EXPECT_FALSE(MakeWorkFolder(Path("missing"), "workbook", tried));
+    EXPECT_EQ(errno, ENOENT);
+    const std::string prefix = Path("missing/.workbook.tav-") + std::to_string(::getpid()) + "-";
+    ASSERT_EQ(tried.size(), prefix.size() + 6 + 5) << tried;
+    EXPECT_EQ(tried.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(tried.substr(tried.size() - 5), ".work");
+    EXPECT_EQ(EntryCount(), 0u);
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileTakesRegularFilesOnly)

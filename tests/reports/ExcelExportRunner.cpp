@@ -14,8 +14,8 @@
 #include "core/Settings.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"
+#include "platform/shell/ShellOpen.h"
 #include "reports/InstallExports.h"
-#include "reports/ShellOpen.h"
 #include "ui/UMain.h"
 #include "ui/UQtMainThread.h"
 

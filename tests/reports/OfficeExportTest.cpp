@@ -781,7 +781,9 @@ private slots:
         QVERIFY(!ProgressWindowLeft());
     }
 
-    // As every failed write, the message names the file and the reason beneath it.
+    // What could not be made is the folder of the workbook's working files under the program's folder
+    // (a hidden work folder, named as in platform/AtomicFile.h), not the report: the message names it
+    // and the reason beneath its own line.
     void excelThatCannotStartSaysSo()
     {
         TOfficeWindow window;
@@ -796,8 +798,12 @@ private slots:
             window.Export(window.form->ActExportExcel, path);
         }
         QVERIFY(chmod(program.constData(), 0700) == 0);
-        QCOMPARE(window.MessageTexts(),
-                 std::vector<std::string>{"启动Excel失败！\r\r文件：" + path.toStdString() + "\r原因：没有写入权限"});
+        QCOMPARE(window.MessageTexts().size(), std::size_t{1});
+        const QString expected = QStringLiteral("^启动Excel失败！\r\r文件夹：%1\\.workbook\\.tav-%2-[A-Za-z0-9]{6}\\.work\r原因：没有写入权限$")
+                                     .arg(QRegularExpression::escape(window.folder.Path()))
+                                     .arg(QCoreApplication::applicationPid());
+        const QString message = QString::fromStdString(window.MessageTexts()[0]);
+        QVERIFY2(QRegularExpression(expected).match(message).hasMatch(), qPrintable(message));
         QCOMPARE(window.recorder.Messages()[0].caption, std::string("TavmeterV1.2"));
         QCOMPARE(window.recorder.Messages()[0].icon, TMsgIcon::Warning);
         QVERIFY(window.opened.isEmpty());

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "platform/shell/ShellOpen.h"
 #include "reports/InstallExports.h"
-#include "reports/ShellOpen.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
 #include "ui/UiFixture.h"

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
 #include "platform/SoftKeyboard.h"
+#include "platform/shell/ShellOpen.h"
 #include "ui/UMessageBox.h"
 #include "ui/UChartPanel.h"
 #include "ui/UMain.h"
@@ -280,6 +283,36 @@ private slots:
         const std::string expected = "保存文件失败！\r\r" + settings.toStdString() + "\r" + recent.toStdString() + "\r" +
                                      config.toStdString() + "/ORLO/TAV.ini";
         QCOMPARE(message.text, expected);
+    }
+
+    // 帮助 opens 帮助.doc beside the program with the desktop's opener; where there is no such file
+    // (none comes with the program) it does nothing and says nothing.
+    void helpOpensTheHelpDocumentOnlyWhereThereIsOne_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no help document") << "" << false;
+        QTest::newRow("the help document") << "file" << true;
+        QTest::newRow("a folder of that name") << "folder" << false;
+    }
+    void helpOpensTheHelpDocumentOnlyWhereThereIsOne()
+    {
+        QFETCH(QString, beside);
+        QFETCH(bool, opened);
+        const QString help = folder->Path() + QStringLiteral("帮助.doc");
+        if (beside == QLatin1String("file")) {
+            QFile file(help);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (beside == QLatin1String("folder")) QVERIFY(QDir().mkpath(help));
+        QStringList asked;
+        const TShellOpener previous = SetShellOpener([&asked](const QString& path) { asked << path; });
+        TFrmMain frm;
+        recorder->Clear();  // the port failure at start
+        frm.ActHelp->trigger();
+        SetShellOpener(previous);
+        QCOMPARE(asked, opened ? QStringList{help} : QStringList());
+        QVERIFY(recorder->Messages().empty());
     }
 
     void notebookFollowsTheViewActions()

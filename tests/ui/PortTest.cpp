@@ -4,9 +4,19 @@
 #include <QAction>
 #include <QTest>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "InstrumentSession.h"
+#include "PseudoTerminal.h"
 #include "UiFixture.h"
 #include "WindowTestCase.h"
 #include "link/DelayMs.h"
@@ -114,6 +124,57 @@ private slots:
         QVERIFY(!frm.OpenComm());
         QVERIFY(!frm.ActTest->isEnabled());
         QCOMPARE(frm.StatusPanel()->Text(), QStringLiteral("联机状态：未联机！"));
+    }
+
+    // Closing sends what is still queued for the line, but a line that takes nothing (an instrument
+    // that has stopped reading) holds the close only up to the drain's bound: the window goes, the port
+    // closes, the bytes the line took arrive in order and the rest never does. Should the close hang,
+    // the line is pulled after a minute, which ends it and fails the test.
+    void aCloseOnALineThatTakesNothingEndsAtTheDrainsBound()
+    {
+        TPseudoTerminal line;
+        TUiTestFolder::UsePort(QString::fromStdString(line.SlavePath()));
+        TFrmMain frm;
+        QVERIFY(frm.PortOpen());
+        std::vector<std::uint8_t> sent;
+        for (int b = 0; b < 64; ++b) {
+            std::vector<std::uint8_t> block(4000);
+            for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(b * 31 + i);
+            QVERIFY(frm.Comm().WriteCommData(block.data(), static_cast<std::uint16_t>(block.size())));
+            sent.insert(sent.end(), block.begin(), block.end());
+        }
+        std::mutex mutex;
+        std::condition_variable closed;
+        bool done = false;
+        bool pulled = false;
+        std::thread guard([&] {
+            std::unique_lock lock(mutex);
+            if (closed.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) return;
+            pulled = true;
+            line.HangUp();
+        });
+        const bool windowClosed = frm.close();
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        closed.notify_all();
+        guard.join();
+        QVERIFY2(!pulled, "the close waited on the line until it was pulled");
+        QVERIFY(windowClosed);
+        QVERIFY(!frm.PortOpen());
+        std::vector<std::uint8_t> received(sent.size());
+        std::size_t got = 0;
+        for (int reads = 0; reads < 10000 && got < received.size(); ++reads) {
+            pollfd readable{line.MasterFd(), POLLIN, 0};
+            if (::poll(&readable, 1, 1000) <= 0) break;  // a second of silence: all that went is here
+            const ssize_t n = ::read(line.MasterFd(), received.data() + got, received.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        QVERIFY(got > 0);
+        QVERIFY(got < sent.size());
+        QVERIFY(std::equal(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(got), sent.begin()));
     }
 };
 

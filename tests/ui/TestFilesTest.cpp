@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -22,6 +24,7 @@
 #include "QtChecks.h"
 #include "ScopedMessageHandler.h"
 #include "StandardErrorCapture.h"
+#include "SystemCallFaults.h"
 #include "UiFixture.h"
 #include "core/Password.h"
 #include "core/Settings.h"
@@ -32,6 +35,8 @@
 #include "ui/UChartPanel.h"
 #include "ui/UMain.h"
 #include "ui/UResultTable.h"
+
+Q_DECLARE_METATYPE(TCallFault)
 
 namespace {
 
@@ -641,27 +646,38 @@ private slots:
     // error; the settings are saved as at every close. A file already there is never replaced. When
     // the test cannot be written, the file (or the folder that could not be made) and the reason go
     // to standard error, and no file is left under the name: a later run would take it for a test.
+    // The file systems that make files without a name, that only rename without replacing, and that do
+    // neither (the file is linked) keep the same promise.
     void unattendedCloseKeepsAnUnsavedTestWithoutAsking_data()
     {
         QTest::addColumn<QString>("folderState");
-        QTest::newRow("no test folder yet") << "missing";
-        QTest::newRow("names of the coming minute taken") << "taken";
-        QTest::newRow("test folder cannot be made") << "blocked";
-        QTest::newRow("the save itself fails") << "full";
-        QTest::newRow("every name of the coming minute taken") << "exhausted";
+        QTest::addColumn<QList<TCallFault>>("faults");
+        const QList<TCallFault> linked = {TCallFault::NoUnnamedFiles, TCallFault::NoRenameWithoutReplacing};
+        QTest::newRow("no test folder yet") << "missing" << QList<TCallFault>();
+        QTest::newRow("names of the coming minute taken") << "taken" << QList<TCallFault>();
+        QTest::newRow("names taken, no unnamed files") << "taken" << QList<TCallFault>{TCallFault::NoUnnamedFiles};
+        QTest::newRow("names taken, the file linked") << "taken" << linked;
+        QTest::newRow("all but the last name of the coming minute taken") << "last" << QList<TCallFault>();
+        QTest::newRow("test folder cannot be made") << "blocked" << QList<TCallFault>();
+        QTest::newRow("the save itself fails") << "full" << QList<TCallFault>();
+        QTest::newRow("every name of the coming minute taken") << "exhausted" << QList<TCallFault>();
+        QTest::newRow("every name taken, the file linked") << "exhausted" << linked;
     }
     void unattendedCloseKeepsAnUnsavedTestWithoutAsking()
     {
         QFETCH(QString, folderState);
+        QFETCH(QList<TCallFault>, faults);
         const QString tests = folder->Path() + QStringLiteral("测试记录");
         const auto stampNow = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")); };
         const QString before = stampNow();
         QStringList taken;
-        if (folderState == QStringLiteral("taken") || folderState == QStringLiteral("exhausted")) {
-            // The name of each second; when exhausted, also "_2" .. "_100" of each.
+        const std::map<QString, int> namesTaken = {{QStringLiteral("taken"), 1}, {QStringLiteral("last"), 99},
+                                                   {QStringLiteral("exhausted"), 100}};
+        if (namesTaken.count(folderState) != 0) {
+            // Of each second the first names ("", "_2", "_3" ... "_100") as many as the state takes.
             QVERIFY(QDir().mkpath(tests));
             const QDateTime start = QDateTime::fromString(before, QStringLiteral("yyyyMMddhhmmss"));
-            const int perSecond = folderState == QStringLiteral("exhausted") ? 100 : 1;
+            const int perSecond = namesTaken.at(folderState);
             for (int s = 0; s <= 60; ++s) {
                 const QString stem = QStringLiteral("未保存数据_") + start.addSecs(s).toString(QStringLiteral("yyyyMMddhhmmss"));
                 for (int n = 1; n <= perSecond; ++n) {
@@ -688,6 +704,8 @@ private slots:
             // file is being written.
             std::optional<TFileSizeLimit> limit;
             if (folderState == QStringLiteral("full")) limit.emplace(1000);
+            std::vector<std::unique_ptr<TSystemCallFault>> fileSystem;
+            for (TCallFault fault : faults) fileSystem.push_back(std::make_unique<TSystemCallFault>(fault));
             TStandardErrorCapture standardError;
             QVERIFY(standardError.Capturing());
             frm->CloseUnattended();
@@ -702,7 +720,10 @@ private slots:
         LoadSettings();
         QCOMPARE(int(gTestParam.iM3TestTime), 7);
 
-        if (folderState != QStringLiteral("missing") && folderState != QStringLiteral("taken")) {
+        const std::map<QString, QString> suffixes = {
+            {QStringLiteral("missing"), QString()}, {QStringLiteral("taken"), QStringLiteral("_2")},
+            {QStringLiteral("last"), QStringLiteral("_100")}};
+        if (suffixes.count(folderState) == 0) {
             QVERIFY(!kept);
             const QString file = folderState == QStringLiteral("blocked")
                                      ? tests
@@ -729,14 +750,14 @@ private slots:
             return;
         }
         QVERIFY(kept);
-        QStringList made = QDir(tests).entryList(QDir::Files);
+        QStringList made = QDir(tests).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QString& name : taken) made.removeOne(name);
-        QCOMPARE(made.size(), 1);
+        QVERIFY2(made.size() == 1, qPrintable(made.join(QLatin1Char(' '))));  // no temporary left
         const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^未保存数据_(\\d{14})(_2)?\\.ruv$")).match(made[0]);
+            QRegularExpression(QStringLiteral("^未保存数据_(\\d{14})(_\\d+)?\\.ruv$")).match(made[0]);
         QVERIFY2(match.hasMatch(), qPrintable(made[0]));
         QVERIFY2(match.captured(1) >= before && match.captured(1) <= after, qPrintable(made[0]));
-        QCOMPARE(match.hasCaptured(2), folderState == QStringLiteral("taken"));
+        QCOMPARE(match.captured(2), suffixes.at(folderState));
         const QString path = tests + QLatin1Char('/') + made[0];
         QCOMPARE(told, QStringLiteral("未保存的测试数据已存入：%1\n").arg(path));
         for (const QString& name : taken) {
@@ -752,6 +773,36 @@ private slots:
         std::vector<TByteBuffer> loaded = {gVoltData, gCurrData, gTravelData};
         for (int k = 1; k <= kBreakCount; ++k) loaded.push_back(gChanData[k]);
         QVERIFY(loaded == curves);
+    }
+
+    // A test set aside gets the permissions a save gives a new file: what the umask the program started
+    // with leaves of rw-rw-rw-. The suite runs this once more under the mask 027.
+    void setAsideFileTakesTheModeOfANormalSave()
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        const std::map<mode_t, mode_t> modes = {{022, 0644}, {027, 0640}, {002, 0664}, {077, 0600}};
+        QVERIFY2(modes.count(mask) != 0, qPrintable(QString::number(mask, 8)));
+        const QString tests = folder->Path() + QStringLiteral("测试记录");
+        auto frm = NewWindow();
+        RunTest(*frm, 5);
+        const QString saved = tests + QStringLiteral("/saved.ruv");
+        chooser.answers << saved;
+        frm->ActSaveAs->trigger();
+        QCOMPARE(int(gDataSaved), 1);
+        RunTest(*frm, 5);
+        {
+            TStandardErrorCapture standardError;
+            frm->CloseUnattended();
+        }
+        QCOMPARE(int(gDataSaved), 1);
+        const QStringList setAside = QDir(tests).entryList({QStringLiteral("未保存数据_*.ruv")});
+        QCOMPARE(setAside.size(), 1);
+        for (const QString& name : {QStringLiteral("saved.ruv"), setAside[0]}) {
+            struct stat st {};
+            QVERIFY(stat(QFile::encodeName(tests + QLatin1Char('/') + name).constData(), &st) == 0);
+            QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(modes.at(mask), 8));
+        }
     }
 
     // The operator closed the window and a signal came while the question, or the save dialog after

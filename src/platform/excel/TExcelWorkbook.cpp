@@ -163,8 +163,13 @@ TExcelWorkbook::~TExcelWorkbook() = default;
 bool TExcelWorkbook::Create(const std::string& workParent)
 {
     auto impl = std::make_unique<TImpl>();
-    impl->folder = MakeWorkFolder(workParent, "workbook");
-    if (impl->folder.empty()) return false;
+    FUnmadeFolder.clear();
+    std::string folder;
+    if (!MakeWorkFolder(workParent, "workbook", folder)) {
+        FUnmadeFolder = std::move(folder);
+        return false;
+    }
+    impl->folder = std::move(folder);
     impl->path = impl->folder + "/workbook.xlsx";
     lxw_workbook_options options{};
     options.tmpdir = impl->folder.data();

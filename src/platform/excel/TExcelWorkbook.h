@@ -80,8 +80,11 @@ public:
     TExcelWorkbook& operator=(const TExcelWorkbook&) = delete;
 
     // A new workbook of one sheet, its working files in a work folder under WorkParent (see
-    // MakeWorkFolder), removed with the workbook. False when it cannot be made (no room for them).
+    // MakeWorkFolder), removed with the workbook. False when it cannot be made: UnmadeFolder() then
+    // names the work folder that could not be made (errno the reason), or is empty when the folder was
+    // made and the library could not start (no memory).
     bool Create(const std::string& workParent);
+    const std::string& UnmadeFolder() const { return FUnmadeFolder; }
     TExcelSheet& ActiveSheet() { return FSheet; }
     // The workbook as the bytes of an .xlsx file; false when it could not be written.
     bool Save(std::string& bytes);
@@ -94,4 +97,5 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
     TExcelSheet FSheet;
+    std::string FUnmadeFolder;
 };
