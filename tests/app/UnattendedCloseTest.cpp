@@ -529,34 +529,49 @@ private slots:
         QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
     }
 
-    // A signal in one of the run's pauses before the test-control dialog: nothing more of the run is
-    // sent, and the dialog does not open.
+    // A signal before the run's first frame, in its pause after the set-up went out, or during the
+    // break-state wait: nothing more of the run is sent, and neither the wait nor the test-control
+    // dialog opens anew.
     void nothingOfTheRunOpensAfterTheSignal_data()
     {
-        QTest::addColumn<bool>("duringTheBreakStateWait");
-        QTest::newRow("before the set-up goes out") << false;
-        QTest::newRow("while the break states are asked") << true;
+        QTest::addColumn<int>("when");
+        QTest::addColumn<int>("framesSent");
+        QTest::newRow("before the set-up goes out") << 0 << 0;
+        QTest::newRow("in the pause after the set-up") << 1 << 1;
+        QTest::newRow("while the break states are asked") << 2 << 2;
     }
     void nothingOfTheRunOpensAfterTheSignal()
     {
-        QFETCH(bool, duringTheBreakStateWait);
+        QFETCH(int, when);
+        QFETCH(int, framesSent);
         TScopedMessageHandler keepRecorder;
         TSessionOptions options;
-        options.holds = {{'q', 1}};  // the break states wait: the signal comes during their wait
-        TInstrumentRig rig(duringTheBreakStateWait ? options : TSessionOptions{});
+        if (when == 2) options.holds = {{'q', 1}};  // the break states wait: the signal comes during their wait
+        TInstrumentRig rig(options);
         const auto release = qScopeGuard([&] { rig.Instrument().Release(); });
         TEnding ending;
         const auto close = CloseFor(rig.Frm(), ending);
+        bool progressShown = false;
         bool dialogShown = false;
         TDialogDriver driver;
-        if (duringTheBreakStateWait)
+        if (when == 2)
             driver.When([] { return TDialogDriver::Showing<TFrmProcess>() != nullptr; }, [] { ::kill(::getpid(), SIGTERM); });
+        else
+            driver.When([] { return TDialogDriver::Showing<TFrmProcess>() != nullptr; }, [&] { progressShown = true; });
         driver.When([] { return TestDialog() != nullptr; }, [&] { dialogShown = true; });
-        if (!duringTheBreakStateWait) ::kill(::getpid(), SIGTERM);
+        if (when == 0) ::kill(::getpid(), SIGTERM);
+        // The main thread sleeps after the set-up: the signal comes from here once the stand-in has it.
+        std::thread afterTheSetUp([&] {
+            if (when != 1) return;
+            for (int i = 0; i < 3000 && rig.FramesTaken().empty(); ++i) std::this_thread::sleep_for(1ms);
+            ::kill(::getpid(), SIGTERM);
+        });
         rig.Frm().ActTest->trigger();
+        afterTheSetUp.join();
         QTRY_COMPARE(ending.quits, 1);
         QVERIFY(!dialogShown);
-        if (!duringTheBreakStateWait) QVERIFY(rig.FramesTaken().empty());
+        QVERIFY(!progressShown);
+        QCOMPARE(int(rig.FramesTaken().size()), framesSent);
     }
 
     // Nothing else starts either once the signal came: no calibration of the voltage, and no program
@@ -648,10 +663,22 @@ private slots:
             answer = ShowMessage("是否做分闸操作！", kMsgCaption, TMsgIcon::Information, TMsgButtons::YesNo);
         });
         window.show();
+        // Only a guard: a box shown to nobody would wait for good.
+        bool shownToNobody = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &guard, [&shownToNobody] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shownToNobody = true;
+                box->reject();
+            }
+        });
+        guard.start(30s);
         TStandardErrorCapture standardError;
         QVERIFY(standardError.Capturing());
         ::kill(::getpid(), SIGTERM);
         QTRY_COMPARE(ending.quits, 1);
+        QVERIFY(!shownToNobody);
         QCOMPARE(answer, TMsgResult::No);
         QCOMPARE(Occurrences(standardError.Text(), "TavmeterV1.2: 是否做分闸操作！\n"), 1);
     }
