@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <csignal>
 #include <set>
 #include <string>
@@ -166,6 +167,24 @@ class UnattendedCloseTest : public TWindowTestCase {
         };
         FClose = close.get();
         return close;
+    }
+
+    // On Driver: SIGTERM once Window shows (Then runs with it), and when Twice another one a second
+    // and a tenth after the first was handled: signals closer together are one (Ctrl+C through
+    // scripts/run).
+    void SignalWhenShown(TDialogDriver& driver, const QWidget& window, bool twice, std::function<void()> then = {})
+    {
+        auto handledBefore = std::make_shared<int>(0);
+        driver.When([&window] { return window.isVisible(); }, [this, handledBefore, then] {
+            *handledBefore = FSignalsHandled;
+            ::kill(::getpid(), SIGTERM);
+            if (then) then();
+        });
+        if (!twice) return;
+        driver.When([this, handledBefore] { return FSignalsHandled > *handledBefore; }, [] {
+            QTest::qWait(static_cast<int>(TUnattendedClose::kSameRequest.count()) + 100);
+            ::kill(::getpid(), SIGTERM);
+        });
     }
 
     // A run of kind Kind through the test command: the run started in the test-control dialog, then
@@ -389,8 +408,6 @@ private slots:
         TEnding ending;
         const auto close = CloseFor(rig.Frm(), ending);
 
-        TDialogDriver driver;
-        int handledBefore = 0;
         TRefusing refusing(&rig.Frm());
         // Only a guard against a close that does not end: six times the five seconds the windows have.
         bool gaveUp = false;
@@ -401,18 +418,8 @@ private slots:
             gaveUp = true;
             refusing.done(QDialog::Rejected);
         });
-        driver.When([&] { return refusing.isVisible(); }, [&] {
-            handledBefore = FSignalsHandled;
-            ::kill(::getpid(), SIGTERM);
-            guard.start();
-        });
-        if (secondSignal) {
-            // Not sooner: signals that close together are one (Ctrl+C through scripts/run).
-            driver.When([&] { return FSignalsHandled > handledBefore; }, [] {
-                QTest::qWait(static_cast<int>(TUnattendedClose::kSameRequest.count()) + 100);
-                ::kill(::getpid(), SIGTERM);
-            });
-        }
+        TDialogDriver driver;
+        SignalWhenShown(driver, refusing, secondSignal, [&guard] { guard.start(); });
         QString said;
         {
             TStandardErrorCapture standardError;
@@ -603,9 +610,7 @@ private slots:
     {
         TScopedMessageHandler keepRecorder;
         TInstrumentRig rig;
-        MakeCloseTest(5);
-        gDataValid = 1;
-        gDataSaved = 0;
+        MakeCloseTest(5);  // a test in memory and in no file
         TEnding ending;
         const auto close = CloseFor(rig.Frm(), ending);
         int ends[2] = {-1, -1};
@@ -633,9 +638,7 @@ private slots:
     {
         TScopedMessageHandler keepRecorder;
         TInstrumentRig rig;
-        MakeCloseTest(5);
-        gDataValid = 1;
-        gDataSaved = 0;
+        MakeCloseTest(5);  // a test in memory and in no file
         TEnding ending;
         const auto close = CloseFor(rig.Frm(), ending);
         TStandardErrorCapture standardError;
@@ -696,9 +699,7 @@ private slots:
         QFETCH(bool, secondSignal);
         TScopedMessageHandler keepRecorder;
         TInstrumentRig rig;
-        MakeCloseTest(5);
-        gDataValid = 1;
-        gDataSaved = 0;
+        MakeCloseTest(5);  // a test in memory and in no file
         QFile blocker(folder->Path() + QStringLiteral("测试记录"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
@@ -709,11 +710,7 @@ private slots:
         if (secondSignal) {
             TRefusing refusing(&rig.Frm());
             TDialogDriver driver;
-            driver.When([&] { return refusing.isVisible(); }, [] { ::kill(::getpid(), SIGTERM); });
-            driver.When([&] { return refusing.Asked > 0; }, [] {
-                QTest::qWait(static_cast<int>(TUnattendedClose::kSameRequest.count()) + 100);
-                ::kill(::getpid(), SIGTERM);
-            });
+            SignalWhenShown(driver, refusing, true);
             refusing.exec();
             QVERIFY(driver.Finished());
             QCOMPARE(ending.endsNow, 1);
