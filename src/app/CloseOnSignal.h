@@ -1,8 +1,33 @@
 #pragma once
+// SIGTERM, SIGINT and SIGHUP close the program on the main thread, the way the operator would end it,
+// so that the normal closing steps run. The handler itself only stamps each signal's arrival, notes
+// the close request (CloseRequest.h) and hands the stamp on through a pipe: the main thread judges
+// from the stamps, not from when it got round to reading them. Should the close not have ended the
+// process in time (the main thread blocked, say), a timer of its own ends it without the main
+// thread: nothing is saved then.
 
+#include <chrono>
 #include <functional>
 
-// SIGTERM (and SIGINT, SIGHUP) run Close on the main thread, so the program ends the way the operator
-// would end it and the normal closing steps run. Install before any window is built: a signal that
-// arrives while start-up still shows a message is kept and handled as soon as the event loop runs.
-void CloseOnTerminationSignals(std::function<void()> close);
+// First thing in main: the three signals wait (blocked) until CloseOnTerminationSignals handles them,
+// so that one that comes during start-up is neither fatal nor lost where the launcher ignored it
+// (nohup, a background job). SIGPIPE is ignored: a standard error whose reader has gone (scripts/run
+// piped into tee, both ended by Ctrl+C) makes writes there fail quietly instead of killing the close.
+void HoldTerminationSignals();
+
+// When the process ends without the main thread.
+struct TLastResort {
+    std::chrono::milliseconds sameRequest;  // signals closer together than this are one request
+    std::chrono::milliseconds afterFirst;   // this long after the first request ...
+    std::chrono::milliseconds afterSecond;  // ... or after a second one, whichever comes sooner
+};
+
+// Close gets the arrival of each signal, on the main thread's steady clock, once the event loop runs.
+// Install before any window is built, then the held signals come through: one that arrived while
+// start-up still shows a message is handled as soon as that message's loop runs.
+using TCloseRequest = std::function<void(std::chrono::steady_clock::time_point arrival)>;
+void CloseOnTerminationSignals(TCloseRequest close, TLastResort lastResort);
+
+// For test programs that close more than once in one process: the requests so far are forgotten and
+// the last resort is called off.
+void ForgetTerminationSignals();

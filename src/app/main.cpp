@@ -1,11 +1,8 @@
 #include <QApplication>
 #include <QDialog>
-#include <QSessionManager>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "CloseOnSignal.h"
+#include "ProgramEnd.h"
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "dialogs/UDlgSetParam.h"
@@ -21,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    HoldTerminationSignals();  // before anything that takes time: the handling is not there yet
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
     // --port DEVICE: this run talks to DEVICE (the stand-in instrument, say); Ruv.ini keeps its port.
@@ -37,15 +35,17 @@ int main(int argc, char* argv[])
     // ends once start-up is over; afterwards the unattended close takes over.
     TUnattendedClose* unattended = nullptr;
     bool closeRequested = false;
-    CloseOnTerminationSignals([&] {
-        if (unattended) {
-            unattended->Request();
-            return;
-        }
-        AnswerMessagesOnStandardError();
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
-        closeRequested = true;
-    });
+    CloseOnTerminationSignals(
+        [&](std::chrono::steady_clock::time_point arrival) {
+            if (unattended) {
+                unattended->Request(arrival);
+                return;
+            }
+            AnswerMessagesOnStandardError();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+            closeRequested = true;
+        },
+        ProgramLastResort());
 
     int exitCode = 0;
     {
@@ -57,18 +57,8 @@ int main(int argc, char* argv[])
         InstallInstrumentDialogs(frmMain);
         InstallTestRun(frmMain);
         TUnattendedClose unattendedClose(frmMain, mainThread, 1);
-        // Leaving the loop, not quit(): Qt lets a window that refuses to close keep the program.
-        unattendedClose.Quit = [] { QCoreApplication::exit(0); };
-        // The settings are saved by then; the windows left would only wait for nobody.
-        unattendedClose.EndNow = [] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        };
+        WireProgramEnd(app, frmMain, unattendedClose);
         unattended = &unattendedClose;
-        // The end of the desktop session may still be cancelled: the unsaved test is set aside without
-        // a question, and the session manager's signal, when it comes, closes the program.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmMain,
-                         [&frmMain](QSessionManager&) { frmMain.SetAsideUnsavedTest(); });
         if (!closeRequested) {
             frmMain.show();
             exitCode = QApplication::exec();

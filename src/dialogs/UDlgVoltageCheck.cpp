@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "LinkLostMessage.h"
+#include "platform/CloseRequest.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
@@ -94,7 +95,7 @@ TFrmVoltageCheck::TFrmVoltageCheck(TFrmMain& main, QWidget* parent) : QDialog(pa
 
 void TFrmVoltageCheck::BtnOkClick()
 {
-    if (FBusy) return;
+    if (FBusy || CloseRequested()) return;  // nothing starts once the program is asked to close
     gCalibrationError = 0;
     const TByteBuffer frame = CommandFrame(cmdCalibrateVoltage);
     if (!FMain.Comm().WriteCommData(frame.data(), static_cast<std::uint16_t>(frame.size()))) {

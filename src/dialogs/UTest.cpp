@@ -19,6 +19,7 @@
 #include "BreakStates.h"
 #include "LinkLostMessage.h"
 #include "ReplyWait.h"
+#include "platform/CloseRequest.h"
 #include "core/GbkText.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
@@ -398,6 +399,7 @@ void TFrmTest::BtnStartClick()
 {
     PlainSleep(1000);
     const bool switchOn = FSourceOff == 1;
+    if (switchOn && CloseRequested()) return;  // a signal during the pause: the program closes
     const TByteBuffer frame = CommandFrame(cmdSourcePower, {static_cast<std::uint8_t>(switchOn ? 1 : 0)});
     if (!SendCommand(frame.data(), frame.size())) {
         ShowError("设置电源失败！");
@@ -439,6 +441,7 @@ void TFrmTest::BtnTestClick()
     const std::uint8_t kind = gTestParam.iTestMode;
     if (FRunning == 0) {
         PlainSleep(100);
+        if (CloseRequested()) return;
         const TByteBuffer start = CommandFrame(cmdStartTest);
         if (!SendCommand(start.data(), start.size())) {
             ShowError("发送立即测试命令失败！");

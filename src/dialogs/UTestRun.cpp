@@ -14,6 +14,7 @@
 #include "UTest.h"
 #include "UTestDate.h"
 #include "analysis/SampleAccess.h"
+#include "platform/CloseRequest.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
@@ -76,9 +77,11 @@ bool TTestRun::SetAsideTestInMemory()
     return true;
 }
 
+// A signal during one of the pauses: the program closes, and nothing more of the run opens or starts.
 void TTestRun::RunTest()
 {
     PlainSleep(100);
+    if (CloseRequested()) return;
     TParamFrame frame;
     BuildParamFrame(frame);
     if (!Write(frame.data(), frame.size())) {
@@ -86,11 +89,13 @@ void TTestRun::RunTest()
         return;
     }
     PlainSleep(500);
+    if (CloseRequested()) return;
     try {
         if (!CheckBreakStates()) return;
     } catch (const std::exception&) {
         CloseProgress();  // the dialog opens without a fresh break state
     }
+    if (CloseRequested()) return;
 
     int result = QDialog::Rejected;
     {

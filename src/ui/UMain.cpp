@@ -379,15 +379,18 @@ void TFrmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    if (FUnattended) SetAsideUnsavedTest();
+    if (FUnattended) SetAsideUnattended();
     StopCommAfterWrites();
     event->accept();
 }
 
-void TFrmMain::BeginUnattendedClose()
+void TFrmMain::BeginUnattendedClose() { FUnattended = true; }
+
+void TFrmMain::SetAsideUnattended()
 {
-    FUnattended = true;
+    if (FSetAsideFailed) return;
     SetAsideUnsavedTest();
+    FSetAsideFailed = gDataValid == 1 && gDataSaved == 0;
 }
 
 void TFrmMain::CloseUnattended()
@@ -399,7 +402,7 @@ void TFrmMain::CloseUnattended()
 void TFrmMain::EndUnattended()
 {
     FUnattended = true;
-    SetAsideUnsavedTest();
+    SetAsideUnattended();
     StopCommAfterWrites();
     SaveProgramState();
 }
@@ -408,7 +411,6 @@ void TFrmMain::EndUnattended()
 // otherwise go on operating the breaker with nobody at the program.
 void TFrmMain::StopCommAfterWrites()
 {
-    constexpr std::chrono::milliseconds kDrainBound{1000};
     Comm1->DrainWrites(kDrainBound);
     Comm1->StopComm();
 }

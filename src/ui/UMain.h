@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -94,8 +95,14 @@ public:
     // has ("未保存数据_<yyyyMMddhhmmss>.ruv", then "_2" ...); its path, or the file and the reason it
     // could not be written, goes to standard error. Asks nothing.
     void SetAsideUnsavedTest();
-    // From now on the window closes without a question, the unsaved test set aside first.
+    // The longest the close waits for the writes still queued for the line.
+    static constexpr std::chrono::milliseconds kDrainBound{1000};
+
+    // From now on the window closes without a question and nothing replaces the test in memory.
     void BeginUnattendedClose();
+    // The unsaved test set aside during that close: at its start, and at its end for a test that came
+    // meanwhile; one that could not be written is tried and said once.
+    void SetAsideUnattended();
     // Closes without asking anything: the unsaved test set aside, the writes still queued sent
     // (bounded), then the port closed.
     void CloseUnattended();
@@ -176,6 +183,7 @@ private:
     std::function<void()> FSaveExport;
     std::unique_ptr<TComm> Comm1;
     bool FUnattended = false;
+    bool FSetAsideFailed = false;
 };
 
 extern TFrmMain* FrmMain;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -33,13 +35,27 @@ QMessageBox::StandardButtons BoxButtons(TMsgButtons buttons)
     return QMessageBox::Ok;
 }
 
-TMsgResult Answer(int button)
+// The answer that does nothing on the operator's behalf: No, Cancel, else OK.
+TMsgResult SafeAnswer(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case TMsgButtons::Ok: return TMsgResult::Ok;
+    case TMsgButtons::OkCancel:
+    case TMsgButtons::YesNoCancel: return TMsgResult::Cancel;
+    case TMsgButtons::YesNo: return TMsgResult::No;
+    }
+    return TMsgResult::Ok;
+}
+
+// A box the program closed itself (rejected: no button) gets the safe answer.
+TMsgResult Answer(int button, TMsgButtons buttons)
 {
     switch (button) {
+    case QMessageBox::Ok: return TMsgResult::Ok;
     case QMessageBox::Yes: return TMsgResult::Yes;
     case QMessageBox::No: return TMsgResult::No;
     case QMessageBox::Cancel: return TMsgResult::Cancel;
-    default: return TMsgResult::Ok;
+    default: return SafeAnswer(buttons);
     }
 }
 
@@ -61,17 +77,49 @@ void SetChineseButtonTexts(QMessageBox& box)
         if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(caption));
 }
 
+// A Yes/No question has no Cancel: neither Esc nor the window's close answers it, only its buttons
+// do, and its title bar offers no close button. Other boxes keep Qt's Esc (Cancel, or their only
+// button).
+class TMessageBox : public QMessageBox {
+public:
+    TMessageBox(const TMessage& message, QWidget* parent)
+        : QMessageBox(BoxIcon(message.icon), QString::fromStdString(message.caption), BoxText(message.text),
+                      BoxButtons(message.buttons), parent),
+          FQuestion(message.buttons == TMsgButtons::YesNo)
+    {
+        if (FQuestion) setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (FQuestion && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (FQuestion) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    const bool FQuestion;
+};
+
 }  // namespace
 
 void InstallMessageBoxHandler()
 {
     SetMessageHandler([](const TMessage& message) {
-        QMessageBox box(BoxIcon(message.icon), QString::fromStdString(message.caption), BoxText(message.text),
-                        BoxButtons(message.buttons), QApplication::activeWindow());
+        TMessageBox box(message, QApplication::activeWindow());
         SetChineseButtonTexts(box);
-        // Closing the box without a button counts as its last (safest) answer.
-        if (message.buttons == TMsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
-        return Answer(box.exec());
+        return Answer(box.exec(), message.buttons);
     });
 }
 
@@ -79,12 +127,6 @@ void AnswerMessagesOnStandardError()
 {
     SetMessageHandler([](const TMessage& message) {
         std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), BoxText(message.text).toUtf8().constData());
-        switch (message.buttons) {
-        case TMsgButtons::Ok: return TMsgResult::Ok;
-        case TMsgButtons::OkCancel:
-        case TMsgButtons::YesNoCancel: return TMsgResult::Cancel;
-        case TMsgButtons::YesNo: return TMsgResult::No;
-        }
-        return TMsgResult::Ok;
+        return SafeAnswer(message.buttons);
     });
 }

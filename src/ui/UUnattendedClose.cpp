@@ -24,18 +24,19 @@ TUnattendedClose::TUnattendedClose(TFrmMain& frm, const TQtMainThread& mainThrea
     connect(&FTicks, &QTimer::timeout, this, &TUnattendedClose::Tick);
 }
 
-void TUnattendedClose::Request()
+void TUnattendedClose::Request(std::chrono::steady_clock::time_point arrival)
 {
-    const auto now = std::chrono::steady_clock::now();
     if (FRequested) {
-        if (now - FFirstRequest >= kSameRequest) End();
+        if (arrival - FFirstRequest >= kSameRequest) End();
         return;
     }
     FRequested = true;
-    FFirstRequest = now;
+    FFirstRequest = arrival;
     AnswerMessagesOnStandardError();
     FFrm.BeginUnattendedClose();
+    // The stops first: should standard error be gone, nothing said there may come before them.
     AskWindowsToClose();
+    FFrm.SetAsideUnattended();
     FTicks.start();
 }
 

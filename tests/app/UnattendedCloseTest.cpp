@@ -1,17 +1,26 @@
 // Closing by a signal, with the stand-in instrument on a pseudo-terminal: the signal handler of the
-// program is installed once for the whole test program and real signals are sent to it. A run on the
-// instrument is stopped and its source switched off, an acquisition ended, before the port closes;
-// a window that refuses to close cannot keep the program; the waits the close ends say nothing of a
-// lost link; the signal pipe never blocks, keeps errno and stays out of the programs started.
+// program is installed once for the whole test program, as main installs it, and real signals are
+// sent to it. A run on the instrument is stopped and its source switched off, an acquisition ended,
+// before the port closes; nothing new starts or opens after the signal; a window that refuses to
+// close cannot keep the program; both rules of the close go by the signals' arrival, however long
+// the main thread was busy; a closed standard error does not kill the close, and nothing is said
+// there before the windows were asked to close; the waits the close ends say nothing of a lost link;
+// the signal pipe never blocks, keeps errno and stays out of the programs started. The last resort,
+// which ends the process without the main thread, is tried on a program of its own.
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,29 +28,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <csignal>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "app/CloseOnSignal.h"
+#include "app/ProgramEnd.h"
+#include "platform/CloseRequest.h"
 #include "core/Settings.h"
 #include "core/UDataCenter.h"
 #include "dialogs/DialogDriver.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "dialogs/InstrumentRig.h"
 #include "dialogs/UDlgGetRecord.h"
+#include "dialogs/UDlgVoltageCheck.h"
 #include "dialogs/UTest.h"
 #include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
 #include "PseudoTerminal.h"
 #include "QtChecks.h"
+#include "platform/shell/ShellOpen.h"
 #include "reports/UDlgPreview.h"
 #include "reports/UReportActions.h"
 #include "ScopedMessageHandler.h"
 #include "ui/StandardErrorCapture.h"
 #include "ui/UMain.h"
+#include "ui/UMessageBox.h"
+#include "ui/UProcess.h"
 #include "ui/UUnattendedClose.h"
 #include "ui/WindowTestCase.h"
 
@@ -77,6 +97,44 @@ std::vector<int> DescriptorsOf(const std::set<std::string>& sockets)
     return found;
 }
 
+using namespace std::chrono_literals;
+
+// SIGTERM to the process from a thread of its own: at once, then Gap later again when Gap is given.
+// The main thread may be busy meanwhile.
+std::thread SendSigterm(std::chrono::milliseconds gap = 0ms, bool twice = false)
+{
+    return std::thread([gap, twice] {
+        ::kill(::getpid(), SIGTERM);
+        if (!twice) return;
+        std::this_thread::sleep_for(gap);
+        ::kill(::getpid(), SIGTERM);
+    });
+}
+
+// A window that does Closing when asked to close, then closes.
+class TClosingWith : public QDialog {
+public:
+    TClosingWith(QWidget* parent, std::function<void()> closing) : QDialog(parent), FClosing(std::move(closing)) {}
+    void reject() override
+    {
+        FClosing();
+        QDialog::reject();
+    }
+
+private:
+    std::function<void()> FClosing;
+};
+
+// A window that never closes; it counts how often it was asked.
+class TRefusing : public QDialog {
+public:
+    using QDialog::QDialog;
+    void reject() override { ++Asked; }
+    int Asked = 0;
+};
+
+int Occurrences(const QString& text, const char* what) { return int(text.count(QString::fromUtf8(what))); }
+
 }  // namespace
 
 class UnattendedCloseTest : public TWindowTestCase {
@@ -98,6 +156,7 @@ class UnattendedCloseTest : public TWindowTestCase {
     // end of the process would.
     std::unique_ptr<TUnattendedClose> CloseFor(TFrmMain& frm, TEnding& ending)
     {
+        ForgetTerminationSignals();  // each test closes anew
         auto close = std::make_unique<TUnattendedClose>(frm, mainThread, 0);
         close->Quit = [&ending] { ++ending.quits; };
         close->EndNow = [this, &ending] {
@@ -108,6 +167,24 @@ class UnattendedCloseTest : public TWindowTestCase {
         };
         FClose = close.get();
         return close;
+    }
+
+    // On Driver: SIGTERM once Window shows (Then runs with it), and when Twice another one a second
+    // and a tenth after the first was handled: signals closer together are one (Ctrl+C through
+    // scripts/run).
+    void SignalWhenShown(TDialogDriver& driver, const QWidget& window, bool twice, std::function<void()> then = {})
+    {
+        auto handledBefore = std::make_shared<int>(0);
+        driver.When([&window] { return window.isVisible(); }, [this, handledBefore, then] {
+            *handledBefore = FSignalsHandled;
+            ::kill(::getpid(), SIGTERM);
+            if (then) then();
+        });
+        if (!twice) return;
+        driver.When([this, handledBefore] { return FSignalsHandled > *handledBefore; }, [] {
+            QTest::qWait(static_cast<int>(TUnattendedClose::kSameRequest.count()) + 100);
+            ::kill(::getpid(), SIGTERM);
+        });
     }
 
     // A run of kind Kind through the test command: the run started in the test-control dialog, then
@@ -147,13 +224,19 @@ private slots:
     {
         SetMainThread(&mainThread);
         const std::set<std::string> before = OpenSockets();
-        CloseOnTerminationSignals([this] {
-            ++FSignalsHandled;
-            if (!FClose) return;
-            FInSignal = true;
-            FClose->Request();
-            FInSignal = false;
-        });
+        // As main has it; the last resort far off, since this program goes on after each close.
+        HoldTerminationSignals();
+        TLastResort lastResort = ProgramLastResort();
+        lastResort.afterFirst = lastResort.afterSecond = std::chrono::hours(1);
+        CloseOnTerminationSignals(
+            [this](std::chrono::steady_clock::time_point arrival) {
+                ++FSignalsHandled;
+                if (!FClose) return;
+                FInSignal = true;
+                FClose->Request(arrival);
+                FInSignal = false;
+            },
+            lastResort);
         for (const std::string& socket : OpenSockets())
             if (!before.count(socket)) FSignalSockets.insert(socket);
     }
@@ -325,25 +408,18 @@ private slots:
         TEnding ending;
         const auto close = CloseFor(rig.Frm(), ending);
 
-        class TRefusing : public QDialog {
-        public:
-            using QDialog::QDialog;
-            void reject() override {}
-        };
-        TDialogDriver driver;
-        int handledBefore = 0;
         TRefusing refusing(&rig.Frm());
-        driver.When([&] { return refusing.isVisible(); }, [&] {
-            handledBefore = FSignalsHandled;
-            ::kill(::getpid(), SIGTERM);
+        // Only a guard against a close that does not end: six times the five seconds the windows have.
+        bool gaveUp = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.setInterval(30s);
+        connect(&guard, &QTimer::timeout, &refusing, [&] {
+            gaveUp = true;
+            refusing.done(QDialog::Rejected);
         });
-        if (secondSignal) {
-            // Not sooner: signals that close together are one (Ctrl+C through scripts/run).
-            driver.When([&] { return FSignalsHandled > handledBefore; }, [] {
-                QTest::qWait(static_cast<int>(TUnattendedClose::kSameRequest.count()) + 100);
-                ::kill(::getpid(), SIGTERM);
-            });
-        }
+        TDialogDriver driver;
+        SignalWhenShown(driver, refusing, secondSignal, [&guard] { guard.start(); });
         QString said;
         {
             TStandardErrorCapture standardError;
@@ -351,6 +427,7 @@ private slots:
             refusing.exec();
             said = standardError.Text();
         }
+        QVERIFY2(!gaveUp, "the program did not end while a window refused to close");
         QVERIFY(driver.Finished());
         QCOMPARE(ending.endsNow, 1);
         QCOMPARE(ending.quits, 0);
@@ -364,8 +441,369 @@ private slots:
         QCOMPARE(int(gTestParam.iM3TestTime), 37);
     }
 
-    // The end of the desktop session may still be cancelled: the test is set aside, nothing is asked,
-    // and the window and the link stay as they are.
+    // Whether two signals are one request goes by when they arrived, however busy the main thread
+    // was: Ctrl+C through scripts/run sends two a few milliseconds apart, one even if the main thread
+    // reads the second a second and a half later (a window slow to close); two a second and a half
+    // apart are two, even if the main thread, blocked meanwhile, reads them together.
+    void twoSignalsAreJudgedByTheirArrival_data()
+    {
+        QTest::addColumn<int>("gapMs");      // between the signals
+        QTest::addColumn<int>("blockedMs");  // the main thread blocked as they come
+        QTest::addColumn<int>("closingMs");  // the main thread kept by the window as it closes
+        QTest::addColumn<bool>("two");
+        QTest::newRow("20 ms apart, read 1.5 s apart") << 20 << 0 << 1500 << false;
+        QTest::newRow("1.5 s apart, read together") << 1500 << 2000 << 0 << true;
+    }
+    void twoSignalsAreJudgedByTheirArrival()
+    {
+        QFETCH(int, gapMs);
+        QFETCH(int, blockedMs);
+        QFETCH(int, closingMs);
+        QFETCH(bool, two);
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        TClosingWith window(&rig.Frm(), [closingMs] { std::this_thread::sleep_for(std::chrono::milliseconds(closingMs)); });
+        std::thread sender;
+        TDialogDriver driver;
+        driver.When([&] { return window.isVisible(); }, [&] {
+            sender = SendSigterm(std::chrono::milliseconds(gapMs), true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(blockedMs));
+        });
+        window.exec();
+        if (sender.joinable()) sender.join();
+        QVERIFY(driver.Finished());
+        QTRY_COMPARE(ending.quits + ending.endsNow, 1);
+        QCOMPARE(ending.endsNow, two ? 1 : 0);
+    }
+
+    // The windows' five seconds count from the signal's arrival: a main thread that was blocked past
+    // them ends the program at its first look, without giving the windows their time anew.
+    void theWindowsTimeCountsFromTheSignalsArrival()
+    {
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        TRefusing refusing(&rig.Frm());
+        std::thread signal;
+        TDialogDriver driver;
+        driver.When([&] { return refusing.isVisible(); }, [&] {
+            signal = SendSigterm();
+            std::this_thread::sleep_for(5500ms);  // the five seconds, and a half
+        });
+        refusing.exec();  // EndNow rejects it for good
+        if (signal.joinable()) signal.join();
+        QVERIFY(driver.Finished());
+        QCOMPARE(ending.endsNow, 1);
+        QCOMPARE(ending.quits, 0);
+        QCOMPARE(refusing.Asked, 1);  // at the request only
+    }
+
+    // After the signal nothing of a run starts on the instrument, however the operator's click and
+    // the signal met (the click handled before the signal's turn, its pause running as the signal
+    // came): neither the source switched on by 开启 nor the test started by 测试. The run then ends
+    // as its dialog's cancel does, the source switched off.
+    void nothingStartsOnTheInstrumentAfterTheSignal_data()
+    {
+        QTest::addColumn<int>("sourceMode");
+        QTest::addColumn<bool>("sourceButton");
+        QTest::addColumn<TByteBuffer>("never");
+        QTest::newRow("开启") << 1 << true << TByteBuffer{0x1E, 0x01, 0x01, 0x20};
+        QTest::newRow("测试") << 2 << false << TByteBuffer{0x60, 0x00, 0x60};
+    }
+    void nothingStartsOnTheInstrumentAfterTheSignal()
+    {
+        QFETCH(int, sourceMode);
+        QFETCH(bool, sourceButton);
+        QFETCH(TByteBuffer, never);
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig({}, [sourceMode](TTestParam& p) { p.iSourceMode = static_cast<std::uint8_t>(sourceMode); });
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        TDialogDriver driver;
+        driver.When([sourceButton] { return TestDialog() && (sourceButton ? TestDialog()->BtnStart : TestDialog()->BtnTest)->isEnabled(); },
+                    [sourceButton] {
+                        ::kill(::getpid(), SIGTERM);
+                        (sourceButton ? TestDialog()->BtnStart : TestDialog()->BtnTest)->click();
+                    });
+        rig.Frm().ActTest->trigger();
+        QTRY_COMPARE(ending.quits, 1);
+        QVERIFY(driver.Finished());
+        const std::vector<TByteBuffer> frames = rig.FramesTaken();
+        QVERIFY(std::find(frames.begin(), frames.end(), never) == frames.end());
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x1E, 0x01, 0x00, 0x1F}));
+    }
+
+    // A signal before the run's first frame, in its pause after the set-up went out, or during the
+    // break-state wait: nothing more of the run is sent, and neither the wait nor the test-control
+    // dialog opens anew.
+    void nothingOfTheRunOpensAfterTheSignal_data()
+    {
+        QTest::addColumn<int>("when");
+        QTest::addColumn<int>("framesSent");
+        QTest::newRow("before the set-up goes out") << 0 << 0;
+        QTest::newRow("in the pause after the set-up") << 1 << 1;
+        QTest::newRow("while the break states are asked") << 2 << 2;
+    }
+    void nothingOfTheRunOpensAfterTheSignal()
+    {
+        QFETCH(int, when);
+        QFETCH(int, framesSent);
+        TScopedMessageHandler keepRecorder;
+        TSessionOptions options;
+        if (when == 2) options.holds = {{'q', 1}};  // the break states wait: the signal comes during their wait
+        TInstrumentRig rig(options);
+        const auto release = qScopeGuard([&] { rig.Instrument().Release(); });
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        bool progressShown = false;
+        bool dialogShown = false;
+        TDialogDriver driver;
+        if (when == 2)
+            driver.When([] { return TDialogDriver::Showing<TFrmProcess>() != nullptr; }, [] { ::kill(::getpid(), SIGTERM); });
+        else
+            driver.When([] { return TDialogDriver::Showing<TFrmProcess>() != nullptr; }, [&] { progressShown = true; });
+        driver.When([] { return TestDialog() != nullptr; }, [&] { dialogShown = true; });
+        if (when == 0) ::kill(::getpid(), SIGTERM);
+        // The main thread sleeps after the set-up: the signal comes from here once the stand-in has it.
+        std::thread afterTheSetUp([&] {
+            if (when != 1) return;
+            for (int i = 0; i < 3000 && rig.FramesTaken().empty(); ++i) std::this_thread::sleep_for(1ms);
+            ::kill(::getpid(), SIGTERM);
+        });
+        rig.Frm().ActTest->trigger();
+        afterTheSetUp.join();
+        QTRY_COMPARE(ending.quits, 1);
+        QVERIFY(!dialogShown);
+        QVERIFY(!progressShown);
+        QCOMPARE(int(rig.FramesTaken().size()), framesSent);
+    }
+
+    // Nothing else starts either once the signal came: no calibration of the voltage, and no program
+    // for an export that was being written (the export's file itself is kept). Without the signal
+    // both go ahead.
+    void noCalibrationAndNoOpenerAfterTheSignal()
+    {
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        QStringList opened;
+        const TShellOpener previousOpener = SetShellOpener([&opened](const QString& path) { opened << path; });
+        const auto putBack = qScopeGuard([&] { SetShellOpener(previousOpener); });
+        TFrmVoltageCheck calibration(rig.Frm());
+        for (bool signalled : {true, false}) {
+            ForgetTerminationSignals();
+            if (signalled) ::kill(::getpid(), SIGTERM);
+            calibration.BtnOkClick();
+            ShellOpen(QStringLiteral("/tmp/报表.docx"));
+            QCOMPARE(calibration.Busy(), !signalled);
+            QCOMPARE(opened.size(), signalled ? 0 : 1);
+        }
+        QTRY_COMPARE(rig.LastFrameTaken(), (TByteBuffer{0x90, 0x00, 0x90}));
+        QTRY_VERIFY(!calibration.Busy());
+    }
+
+    // Standard error whose reader has gone (scripts/run piped into tee, both ended by Ctrl+C): what
+    // the close says there is lost, and the close goes on: the test set aside, the port closed.
+    void aClosedStandardErrorDoesNotKillTheClose()
+    {
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        MakeCloseTest(5);  // a test in memory and in no file
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        int ends[2] = {-1, -1};
+        QCOMPARE(::pipe(ends), 0);
+        ::close(ends[0]);
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        QVERIFY(saved >= 0);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[1]);
+        ::kill(::getpid(), SIGTERM);
+        const bool quit = QTest::qWaitFor([&] { return ending.quits == 1; }, 30000);
+        std::fflush(stderr);
+        std::clearerr(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QVERIFY(quit);
+        QVERIFY(!rig.Frm().PortOpen());
+        QCOMPARE(QDir(folder->Path() + QStringLiteral("测试记录")).entryList({QStringLiteral("未保存数据_*.ruv")}).size(), 1);
+    }
+
+    // The windows are asked to close (a run's stop goes out) before anything is said on standard
+    // error, which may have gone; the unsaved test is set aside and said after.
+    void theWindowsAreAskedBeforeAnythingIsSaid()
+    {
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        MakeCloseTest(5);  // a test in memory and in no file
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        TStandardErrorCapture standardError;
+        QVERIFY(standardError.Capturing());
+        QString saidWhenAsked = QStringLiteral("(never asked)");
+        TClosingWith window(&rig.Frm(), [&] { saidWhenAsked = standardError.Text(); });
+        window.show();
+        ::kill(::getpid(), SIGTERM);
+        QTRY_COMPARE(ending.quits, 1);
+        QCOMPARE(saidWhenAsked, QString());
+        QCOMPARE(Occurrences(standardError.Text(), "未保存的测试数据已存入："), 1);
+    }
+
+    // The program's own message boxes: one given while the close runs (by a window as it closes) is
+    // not shown to nobody but said on standard error, with its safe answer.
+    void aMessageDuringTheCloseIsSaidOnStandardError()
+    {
+        TScopedMessageHandler keepRecorder;
+        InstallMessageBoxHandler();
+        TInstrumentRig rig;
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        TMsgResult answer = TMsgResult::Yes;
+        TClosingWith window(&rig.Frm(), [&] {
+            answer = ShowMessage("是否做分闸操作！", kMsgCaption, TMsgIcon::Information, TMsgButtons::YesNo);
+        });
+        window.show();
+        // Only a guard: a box shown to nobody would wait for good.
+        bool shownToNobody = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &guard, [&shownToNobody] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shownToNobody = true;
+                box->reject();
+            }
+        });
+        guard.start(30s);
+        TStandardErrorCapture standardError;
+        QVERIFY(standardError.Capturing());
+        ::kill(::getpid(), SIGTERM);
+        QTRY_COMPARE(ending.quits, 1);
+        QVERIFY(!shownToNobody);
+        QCOMPARE(answer, TMsgResult::No);
+        QCOMPARE(Occurrences(standardError.Text(), "TavmeterV1.2: 是否做分闸操作！\n"), 1);
+    }
+
+    // A test that cannot be set aside (its folder is a file) is tried and said once per close,
+    // whether the windows close or a second signal ends the program.
+    void aTestThatCannotBeSetAsideIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("secondSignal");
+        QTest::newRow("the windows close") << false;
+        QTest::newRow("a second signal") << true;
+    }
+    void aTestThatCannotBeSetAsideIsSaidOnce()
+    {
+        QFETCH(bool, secondSignal);
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        MakeCloseTest(5);  // a test in memory and in no file
+        QFile blocker(folder->Path() + QStringLiteral("测试记录"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TEnding ending;
+        const auto close = CloseFor(rig.Frm(), ending);
+        TStandardErrorCapture standardError;
+        QVERIFY(standardError.Capturing());
+        if (secondSignal) {
+            TRefusing refusing(&rig.Frm());
+            TDialogDriver driver;
+            SignalWhenShown(driver, refusing, true);
+            refusing.exec();
+            QVERIFY(driver.Finished());
+            QCOMPARE(ending.endsNow, 1);
+        } else {
+            ::kill(::getpid(), SIGTERM);
+            QTRY_COMPARE(ending.quits, 1);
+        }
+        QVERIFY(!rig.Frm().PortOpen());
+        QCOMPARE(Occurrences(standardError.Text(), "未保存的测试数据无法存入！"), 1);
+    }
+
+    // main's wiring: the close leaves the event loop even while a window that refuses to close is on
+    // screen (a quit that first asks every window to close would be refused).
+    void theProgramEndsThoughAWindowRefusesToClose()
+    {
+        TScopedMessageHandler keepRecorder;
+        TInstrumentRig rig;
+        ForgetTerminationSignals();
+        TUnattendedClose close(rig.Frm(), mainThread, 1);
+        WireProgramEnd(*qApp, rig.Frm(), close);
+        int endsNow = 0;
+        close.EndNow = [&endsNow] {  // the process's end, which this test program cannot take
+            ++endsNow;
+            QCoreApplication::exit(2);
+        };
+        FClose = &close;
+        class TKeepsOpen : public QWidget {
+        protected:
+            void closeEvent(QCloseEvent* event) override { event->ignore(); }
+        } keepsOpen;
+        keepsOpen.show();
+        rig.Frm().show();
+        QTimer guard;  // only a guard against a hang
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(1); });
+        guard.start(30s);
+        QTimer::singleShot(0, &guard, [] { ::kill(::getpid(), SIGTERM); });
+        const int exitCode = QApplication::exec();
+        guard.stop();
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(endsNow, 0);
+        QVERIFY(!rig.Frm().isVisible());
+        QVERIFY(!rig.Frm().PortOpen());
+    }
+
+    // Without the main thread (blocked here for good, in a program of its own): the process ends all
+    // the same, saving nothing, and says so. The program's own bounds after one signal; a second
+    // signal a second and a half later brings the end forward, two 20 ms apart do not.
+    void theLastResortEndsAProgramWhoseMainThreadIsBlocked_data()
+    {
+        QTest::addColumn<bool>("programBounds");
+        QTest::addColumn<int>("gapMs");  // before a second signal; 0: none
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("one signal") << true << 0 << true;
+        QTest::newRow("a second one 1.5 s later") << false << 1500 << true;
+        QTest::newRow("a second one 20 ms later") << false << 20 << false;
+    }
+    void theLastResortEndsAProgramWhoseMainThreadIsBlocked()
+    {
+        QFETCH(bool, programBounds);
+        QFETCH(int, gapMs);
+        QFETCH(bool, ends);
+        QStringList arguments;
+        if (!programBounds) {  // the first signal's bound out of reach: only a second signal can end it
+            const TLastResort bounds = ProgramLastResort();
+            arguments << QString::number(bounds.sameRequest.count()) << QStringLiteral("3600000")
+                      << QString::number(bounds.afterSecond.count());
+        }
+        QProcess probe;
+        probe.start(QStringLiteral(TAV_LAST_RESORT_PROBE), arguments);
+        QVERIFY(probe.waitForReadyRead(30000));  // its handling is installed
+        QCOMPARE(probe.readAllStandardOutput(), QByteArray("ready\n"));
+        ::kill(static_cast<pid_t>(probe.processId()), SIGTERM);
+        if (gapMs > 0) {
+            QTest::qWait(gapMs);
+            ::kill(static_cast<pid_t>(probe.processId()), SIGTERM);
+        }
+        // Only guards: ending takes seconds; not ending is waited for past the second's bound.
+        const bool ended = probe.waitForFinished(ends ? 30000 : 5000);
+        if (!ended) {
+            probe.closeWriteChannel();  // its main thread comes back and ends it
+            QVERIFY(probe.waitForFinished(30000));
+        }
+        QCOMPARE(ended, ends);
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), ends ? 1 : 0);
+        const QString said = QString::fromUtf8(probe.readAllStandardError());
+        QCOMPARE(said.contains(QStringLiteral("已强行结束")), ends);
+    }
+
+    // The end of the desktop session, as the session manager tells it through main's wiring: it may
+    // still be cancelled, so the test is set aside, nothing is asked, and the window and the link stay
+    // as they are.
     void theSessionsEndSetsTheTestAsideAndKeepsTheProgram()
     {
         TInstrumentRig rig;
@@ -374,7 +812,12 @@ private slots:
         gDataValid = 1;
         gDataSaved = 0;
         rig.Frm().UpdateCaption();
-        rig.Frm().SetAsideUnsavedTest();
+        TUnattendedClose close(rig.Frm(), mainThread, 0);
+        WireProgramEnd(*qApp, rig.Frm(), close);
+        auto* session = qApp->findChild<QSessionManager*>();
+        QVERIFY2(session, "the application has no session manager");
+        emit qApp->commitDataRequest(*session);
+        QCoreApplication::processEvents();
         const QStringList kept = QDir(folder->Path() + QStringLiteral("测试记录")).entryList({QStringLiteral("未保存数据_*.ruv")});
         QCOMPARE(kept.size(), 1);
         QCOMPARE(int(gDataSaved), 1);

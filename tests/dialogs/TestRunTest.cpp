@@ -586,6 +586,7 @@ private slots:
         TScopedMessageHandler keepRecorder;
         SetMessageHandler([&frm](const TMessage&) {
             frm.BeginUnattendedClose();
+            frm.SetAsideUnattended();
             return TMsgResult::No;  // the box rejected
         });
         TDialogDriver driver;

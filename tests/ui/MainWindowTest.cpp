@@ -433,6 +433,76 @@ private slots:
         QCOMPARE(shown, captions);
     }
 
+    // A Yes/No question ("要保存当前的测试数据吗？") has no Cancel: Esc and the window's close leave it
+    // open, without a close button, until one of its buttons answers. Other boxes keep Esc: OK/Cancel
+    // reads Cancel, OK its one button.
+    void escAndTheWindowsCloseAnswerOnlyBoxesThatMayBeCancelled_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("answeredByEsc");
+        QTest::addColumn<int>("answer");  // by Esc, else by 否
+        QTest::newRow("yes, no") << int(TMsgButtons::YesNo) << false << int(TMsgResult::No);
+        QTest::newRow("ok, cancel") << int(TMsgButtons::OkCancel) << true << int(TMsgResult::Cancel);
+        QTest::newRow("ok") << int(TMsgButtons::Ok) << true << int(TMsgResult::Ok);
+    }
+    void escAndTheWindowsCloseAnswerOnlyBoxesThatMayBeCancelled()
+    {
+        QFETCH(int, buttons);
+        QFETCH(bool, answeredByEsc);
+        QFETCH(int, answer);
+        recorder.reset();  // the real boxes this time
+        InstallMessageBoxHandler();
+        bool stillOpen = false;
+        bool closeButton = true;
+        QTimer::singleShot(0, EndingWaitsOnFailure([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            closeButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (answeredByEsc) return;
+            box->close();  // as the window manager's close button would
+            stillOpen = box->isVisible();
+            box->button(QMessageBox::No)->click();
+        }));
+        const TMsgResult got = ShowMessage("要保存当前的测试数据吗？", kMsgCaption, TMsgIcon::Information,
+                                           static_cast<TMsgButtons>(buttons));
+        SetMessageHandler({});
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(int(got), answer);
+        if (answeredByEsc) return;
+        QVERIFY(stillOpen);
+        QVERIFY(!closeButton);
+    }
+
+    // A box the program closes itself (rejects, as the close on a signal does) answers as nobody
+    // would have: No, Cancel, never OK where there was a Cancel.
+    void aBoxTheProgramClosesGetsTheSafeAnswer_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes, no") << int(TMsgButtons::YesNo) << int(TMsgResult::No);
+        QTest::newRow("ok, cancel") << int(TMsgButtons::OkCancel) << int(TMsgResult::Cancel);
+        QTest::newRow("yes, no, cancel") << int(TMsgButtons::YesNoCancel) << int(TMsgResult::Cancel);
+        QTest::newRow("ok") << int(TMsgButtons::Ok) << int(TMsgResult::Ok);
+    }
+    void aBoxTheProgramClosesGetsTheSafeAnswer()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        recorder.reset();  // the real boxes this time
+        InstallMessageBoxHandler();
+        QTimer::singleShot(0, EndingWaitsOnFailure([] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->reject();
+        }));
+        const TMsgResult got = ShowMessage("打开数据文件失败！", kMsgCaption, TMsgIcon::Information,
+                                           static_cast<TMsgButtons>(buttons));
+        SetMessageHandler({});
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(int(got), answer);
+    }
+
     // Once nobody may be at the screen, a message waits for no one: it goes to standard error and
     // gets the answer of a box closed without a button, so nothing is done on the operator's behalf.
     void unattendedMessagesGoToStandardErrorWithTheSafeAnswer_data()

@@ -31,8 +31,7 @@ for how in ctrl-c script; do
   wait_until_up
 
   if [ "$how" = ctrl-c ]; then kill -INT -- "-$runner"; else kill -INT "$runner"; fi
-  status=0
-  wait "$runner" || status=$?
+  wait_ended "$runner"
   runner=
   [ "$status" -eq 130 ] || fail "$how: scripts/run ended with $status"
   ! pid_of tavsystem >/dev/null || fail "$how: the program still runs"

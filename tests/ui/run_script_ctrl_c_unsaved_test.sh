@@ -58,9 +58,7 @@ for round in idle question; do
   fi
 
   kill -INT -- "-$runner"
-  wait_for '! kill -0 "$runner" 2>/dev/null'  # no question holds it
-  status=0
-  wait "$runner" || status=$?
+  wait_ended "$runner"  # no question holds it
   runner=
   [ "$status" -eq 130 ] || fail "$round: scripts/run ended with $status"
   ! pid_of tavsystem >/dev/null || fail "$round: the program still runs"

@@ -4,9 +4,17 @@ work=$(mktemp -d)
 runner=
 sim=
 cleanup() {
-  # A run that failed half-way: the script stops its program and its display itself.
+  # A run that failed half-way: the script stops its program and its display itself; a program that
+  # does not close within half a minute is killed.
   if [ -n "$runner" ]; then
     kill -TERM "$runner" 2>/dev/null || true
+    for _ in $(seq 300); do
+      kill -0 "$runner" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$runner" 2>/dev/null; then
+      program=$(pid_of tavsystem) && kill -KILL "$program" 2>/dev/null
+    fi
     wait "$runner" 2>/dev/null || true
   fi
   [ -n "$sim" ] && kill "$sim" 2>/dev/null || true
@@ -22,6 +30,14 @@ wait_for() {
     sleep 0.1
   done
   fail "gave up waiting for: $1"
+}
+
+# Waits up to two minutes for the child Pid of this shell to end (only a guard against a close that
+# does not end), then reaps it: its exit status in Status.
+wait_ended() {
+  wait_for "! kill -0 $1 2>/dev/null"
+  status=0
+  wait "$1" || status=$?
 }
 
 # The process that runs the copy Name in the work folder.

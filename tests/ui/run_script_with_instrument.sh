@@ -39,8 +39,7 @@ for how in with-instrument port; do
   pid_of tav-instrument-sim >/dev/null || fail "$how: the stand-in does not run"
 
   kill -INT -- "-$runner"
-  status=0
-  wait "$runner" || status=$?
+  wait_ended "$runner"
   runner=
   [ "$status" -eq 130 ] || fail "$how: scripts/run ended with $status"
   ! pid_of tavsystem >/dev/null || fail "$how: the program still runs"

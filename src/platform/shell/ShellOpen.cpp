@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "platform/CloseRequest.h"
+
 namespace {
 
 TShellOpener& Opener()
@@ -15,6 +17,7 @@ TShellOpener& Opener()
 
 void ShellOpen(const QString& path)
 {
+    if (CloseRequested()) return;  // an export that was under way when the program was asked to close
     if (Opener())
         Opener()(path);
     else

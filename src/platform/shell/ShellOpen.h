@@ -1,6 +1,6 @@
 #pragma once
 // Opening a document or a folder with the program the desktop associates with it, as the shell's
-// "open" verb does. Tests put a recorder in its place.
+// "open" verb does; nothing once the program has been asked to close. Tests put a recorder in its place.
 
 #include <QString>
 
