@@ -106,7 +106,8 @@ void CloseOnTerminationSignals(TCloseRequest close, TLastResort lastResort)
     gLastResortReady = ::timer_create(CLOCK_MONOTONIC, &event, &gLastResortTimer) == 0;
     // Datagrams keep each stamp whole. Non-blocking: a burst of signals never stalls the handler on a
     // full pipe (the stamps past the queue's few are dropped; the first ones decide, and the last
-    // resort judges every signal itself). Close-on-exec: the programs an export opens must not hold the program's pipe.
+    // resort judges every signal itself). Close-on-exec: the programs an export opens must not hold
+    // the program's pipe.
     if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gSignalPipe) == 0) {
         auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [close = std::move(close)] {

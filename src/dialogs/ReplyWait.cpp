@@ -4,7 +4,6 @@
 
 #include "core/UDataCenter.h"
 #include "link/DelayMs.h"
-#include "platform/MainThread.h"
 #include "ui/UMain.h"
 #include "ui/UProcess.h"
 
@@ -33,12 +32,5 @@ TWaitEnd WaitForReplyMs(TFrmMain& main, int ms, const std::function<bool()>& sto
 
 void WaitReplyStep(const std::function<bool()>& stop)
 {
-    constexpr std::uint32_t kStepMs = 10;
-    const std::uint32_t start = TickCount();
-    for (;;) {
-        if (gWaitReply == 0 || (stop && stop())) return;
-        const std::uint32_t elapsed = TickCount() - start;
-        if (elapsed >= kStepMs) return;
-        MainThread().ProcessPending(std::chrono::milliseconds(kStepMs - elapsed));
-    }
+    DelayMsUntil(10, [&stop] { return gWaitReply == 0 || (stop && stop()); });
 }

@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "LinkLostMessage.h"
-#include "platform/CloseRequest.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
+#include "platform/CloseRequest.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
 

@@ -19,12 +19,12 @@
 #include "BreakStates.h"
 #include "LinkLostMessage.h"
 #include "ReplyWait.h"
-#include "platform/CloseRequest.h"
 #include "core/GbkText.h"
 #include "core/UDataCenter.h"
 #include "link/Frames.h"
 #include "link/ReceiveStateMachine.h"
 #include "link/SerialComm.h"
+#include "platform/CloseRequest.h"
 #include "platform/Messages.h"
 #include "ui/UMain.h"
 

@@ -28,10 +28,13 @@ TTickSource SetTickSource(TTickSource source)
     return previous;
 }
 
-void DelayMs(std::uint16_t ms)
+void DelayMs(std::uint16_t ms) { DelayMsUntil(ms, {}); }
+
+void DelayMsUntil(std::uint16_t ms, const std::function<bool()>& done)
 {
     const std::uint32_t start = TickCount();
     for (;;) {
+        if (done && done()) return;
         const std::uint32_t elapsed = TickCount() - start;  // unsigned difference: wrap-safe
         if (elapsed >= ms) return;
         // Sleeps in the event loop instead of spinning; any notice that arrives ends the sleep.

@@ -9,6 +9,9 @@
 // pending work meanwhile. Survives the 32-bit counter wrapping. DelayMs(0) returns at once.
 void DelayMs(std::uint16_t ms);
 
+// The same, ended sooner once Done() says so (asked before each sleep, and again after each).
+void DelayMsUntil(std::uint16_t ms, const std::function<bool()>& done);
+
 // Milliseconds since an arbitrary start, unsigned 32-bit (wraps after about 49 days).
 using TTickSource = std::function<std::uint32_t()>;
 std::uint32_t TickCount();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "link/DelayMs.h"
 #include "platform/MainThread.h"
 #include "ui/UProcess.h"
 
@@ -11,15 +12,8 @@ using TClock = std::chrono::steady_clock;
 
 // A wait shorter than this shows no window: most answers come within a few milliseconds.
 constexpr std::chrono::milliseconds kMoment{300};
-constexpr std::chrono::milliseconds kStep{10};
-
-// One step of the wait: the event loop runs for a step, or until Finished() says the answer is in.
-void WaitStep(const std::function<bool()>& finished)
-{
-    const TClock::time_point end = TClock::now() + kStep;
-    for (TClock::time_point now = TClock::now(); now < end && !finished(); now = TClock::now())
-        MainThread().ProcessPending(std::chrono::duration_cast<std::chrono::milliseconds>(end - now) + std::chrono::milliseconds(1));
-}
+constexpr std::uint16_t kStepMs = 10;
+constexpr std::chrono::milliseconds kStep{kStepMs};
 
 }  // namespace
 
@@ -52,7 +46,7 @@ TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chr
             process->show();
             process->repaint();
         }
-        WaitStep(finished);
+        DelayMsUntil(kStepMs, finished);  // the answer ends the step at once
         if ((process && process->Cancelled()) || giveUp()) {
             call.Abandon();
             return TServiceWaitEnd::Cancelled;

@@ -41,7 +41,6 @@
 
 #include "app/CloseOnSignal.h"
 #include "app/ProgramEnd.h"
-#include "platform/CloseRequest.h"
 #include "core/Settings.h"
 #include "core/UDataCenter.h"
 #include "dialogs/DialogDriver.h"
@@ -54,6 +53,7 @@
 #include "link/SerialComm.h"
 #include "PseudoTerminal.h"
 #include "QtChecks.h"
+#include "platform/CloseRequest.h"
 #include "platform/shell/ShellOpen.h"
 #include "reports/UDlgPreview.h"
 #include "reports/UReportActions.h"
