@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QImage>
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include "reports/UReportChart.h"
 #include "reports/UReportFill.h"
 #include "ui/UChartPanel.h"
+#include "ui/UProcess.h"
 
 #ifndef TAV_SCREENSHOT_DIR
 #error "TAV_SCREENSHOT_DIR names the folder for the pictures"
@@ -105,6 +109,42 @@ private slots:
             QVERIFY2(dialog.cbPaper->fontMetrics().horizontalAdvance(dialog.cbPaper->itemText(i)) < dialog.cbPaper->width() - 20,
                      qPrintable(dialog.cbPaper->itemText(i)));
         qInfo("picture: %s", qPrintable(file));
+    }
+
+    void rendersTheWaitForThePrintService()
+    {
+        const QString dir = QStringLiteral(TAV_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(dir));
+        TReportWindow window;
+        window.Load(TReportTestKind::MetalCloseOpen);
+        window.UsePdfPrinter(window.folder.Path() + QStringLiteral("never.pdf"), QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        window.frm->show();
+        QStringList saved, faults;
+        // A second into each wait: the progress window as the operator sees it, then its Cancel.
+        const auto pictureAndCancel = [&](const QString& name) {
+            QTimer::singleShot(1000, [&, name] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* process = qobject_cast<TFrmProcess*>(top);
+                    if (!process || !process->isVisible()) continue;
+                    const QString file = QStringLiteral("%1/PrintServiceWait-%2.png").arg(dir, name);
+                    if (process->grab().save(file)) saved << file;
+                    faults << LayoutFaults(*process) + ScreenFitFaults(*process);
+                    process->BtnCancel->click();
+                }
+            });
+        };
+        window.printService->holdLookups = true;
+        pictureAndCancel(QStringLiteral("printer"));
+        window.frm->ActPrint->trigger();
+        window.printService->holdLookups = false;
+        window.printService->holdJobs = true;
+        pictureAndCancel(QStringLiteral("job"));
+        window.frm->ActPrint->trigger();
+        window.printService->holdJobs = false;
+        QCOMPARE(saved.size(), 2);
+        QVERIFY2(faults.isEmpty(), FaultMessage(faults).constData());
+        QVERIFY(window.recorder.Messages().empty());  // cancelled: nothing to say
+        for (const QString& file : saved) qInfo("picture: %s", qPrintable(file));
     }
 };
 
