@@ -1,9 +1,11 @@
 #include "UPrintServiceWait.h"
 
-#include <memory>
+#include <QPointer>
 
 #include "link/DelayMs.h"
+#include "platform/CloseRequest.h"
 #include "platform/MainThread.h"
+#include "ui/UInputHold.h"
 #include "ui/UProcess.h"
 
 namespace {
@@ -22,21 +24,28 @@ void WakeTheWindow()
     MainThread().Post([] {});
 }
 
-TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
+TServiceWaitEnd WaitForPrintService(QWidget& mainWindow, const QString& tip, std::chrono::milliseconds bound,
                                     const std::function<bool()>& finished, const std::function<bool()>& giveUp,
                                     TServiceCall& call)
 {
     const TClock::time_point start = TClock::now();
-    std::unique_ptr<TFrmProcess> process;
+    TInputHold hold(mainWindow);
+    // Closed by the operator or the window manager, the window frees itself: that is its Cancel.
+    QPointer<TFrmProcess> process;
+    bool shown = false;
+    const auto end = [&](TServiceWaitEnd how) {
+        if (how != TServiceWaitEnd::Answered) call.Abandon();
+        if (process) process->close();
+        return how;
+    };
     for (;;) {
-        if (finished()) return TServiceWaitEnd::Answered;
+        if (finished()) return end(TServiceWaitEnd::Answered);
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
-        if (waited >= bound) {
-            call.Abandon();
-            return TServiceWaitEnd::TimedOut;
-        }
-        if (!process && waited >= kMoment) {
-            process = std::make_unique<TFrmProcess>(owner);
+        if (waited >= bound) return end(TServiceWaitEnd::TimedOut);
+        if (!shown && waited >= kMoment) {
+            shown = true;
+            process = new TFrmProcess(&mainWindow);
+            hold.Admit(process);
             process->SetTip(tip);
             process->SetCountRange(1, 1);
             process->SetProgressRange(0, static_cast<int>(bound / kStep));
@@ -47,9 +56,8 @@ TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chr
             process->repaint();
         }
         DelayMsUntil(kStepMs, finished);  // the answer ends the step at once
-        if ((process && process->Cancelled()) || giveUp()) {
-            call.Abandon();
-            return TServiceWaitEnd::Cancelled;
-        }
+        // The program closing (a signal, the main window's close) gives up as Cancel does.
+        const bool cancelled = shown && (!process || process->Cancelled());
+        if (cancelled || giveUp() || hold.CloseAsked() || CloseRequested()) return end(TServiceWaitEnd::Cancelled);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Asking the print service from the window: the request runs on a thread of its own while the window
-// waits in its event loop (it repaints and answers), showing the progress window with the request's
-// tip and Cancel once the wait lasts more than a moment. The wait ends with the answer, the operator's
-// Cancel, GiveUp() saying so (the window is closing), or its bound; at Cancel and at the bound the
-// request is abandoned.
+// waits in its event loop (it repaints and answers, but no other command starts: TInputHold), showing
+// the progress window with the request's tip and Cancel once the wait lasts more than a moment. The
+// wait ends with the answer, the operator's Cancel (or the progress window's close), the program
+// closing (a signal, the main window's close, GiveUp() saying so), or its bound; but for the answer,
+// the request is abandoned.
 
 #include <QString>
 
@@ -31,17 +32,17 @@ struct TServiceAnswer {
 void WakeTheWindow();
 
 // Waits for Finished() within Bound; Call is abandoned when the wait ends without it.
-TServiceWaitEnd WaitForPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
+TServiceWaitEnd WaitForPrintService(QWidget& mainWindow, const QString& tip, std::chrono::milliseconds bound,
                                     const std::function<bool()>& finished, const std::function<bool()>& giveUp,
                                     TServiceCall& call);
 
 template <typename Result>
-TServiceAnswer<Result> AskPrintService(QWidget* owner, const QString& tip, std::chrono::milliseconds bound,
+TServiceAnswer<Result> AskPrintService(QWidget& mainWindow, const QString& tip, std::chrono::milliseconds bound,
                                        const std::function<bool()>& giveUp, std::function<Result(TServiceCall&)> request)
 {
     TOffThreadCall<Result> call(std::move(request), WakeTheWindow);
     TServiceAnswer<Result> answer;
-    answer.end = WaitForPrintService(owner, tip, bound, [&call] { return call.Finished(); }, giveUp, call.Call());
+    answer.end = WaitForPrintService(mainWindow, tip, bound, [&call] { return call.Finished(); }, giveUp, call.Call());
     if (answer.end == TServiceWaitEnd::Answered)
         answer.result = call.Take();
     else

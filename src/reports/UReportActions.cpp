@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QScopedValueRollback>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "core/UDataCenter.h"
 #include "platform/Messages.h"
 #include "platform/report/TPageSetupDialog.h"
+#include "platform/report/TReportSpool.h"
 #include "ui/UMain.h"
 
 namespace {
@@ -48,12 +48,15 @@ TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
         return dialog.Sheet();
     };
     frm.installEventFilter(this);
+    TReportSpool::RemoveLeftBehind();
 }
+
+TReportCommands::~TReportCommands() { TReportSpool::RemoveOwn(); }
 
 TServiceAnswer<TPrinterLookup> TReportCommands::AskDefaultPrinter()
 {
     const std::shared_ptr<TPrintService> service = FPrinter.SharedService();
-    return AskPrintService<TPrinterLookup>(&FFrm, QStringLiteral("正在查询打印机，请稍候..."), kPrinterWait,
+    return AskPrintService<TPrinterLookup>(FFrm, QStringLiteral("正在查询打印机，请稍候..."), kPrinterWait,
                                            [this] { return FClosing; },
                                            [service](TServiceCall& call) { return service->DefaultPrinter(call); });
 }
@@ -89,16 +92,16 @@ void TReportCommands::PrintOn(const TDefaultPrinter& printer, const TReportSheet
     FillReportTexts(FFrm, QrpMain, giLRAdjust, giTopAdjust, TQrpMain::kModePrint, &sheet);
     DrawReportChart(*FFrm.ChartPanel(), QrpMain, kReportChartPrint);
     // The document is ours until the request that hands it over has ended, however late that is.
-    auto spool = std::make_shared<QTemporaryDir>();
-    const QString document = spool->filePath(QStringLiteral("report.pdf"));
-    if (!spool->isValid() || !QrpMain.Report().WritePdf(document, sheet.paper.size)) {
+    auto spool = std::make_shared<TReportSpool>();
+    const QString document = spool->FilePath(QStringLiteral("report.pdf"));
+    if (!spool->IsValid() || !QrpMain.Report().WritePdf(document, sheet.paper.size)) {
         SayPrintFailed(printer.name, QStringLiteral("报告无法写入临时文件"));
         return;
     }
     const TPrintJob job{printer.name, document, QrpMain.Report().ReportTitle, sheet.paper.keyword};
     const std::shared_ptr<TPrintService> service = FPrinter.SharedService();
     const TServiceAnswer<THandOver> handOver = AskPrintService<THandOver>(
-        &FFrm, QStringLiteral("正在把报告交给打印机，请稍候..."), kHandOverWait, [this] { return FClosing; },
+        FFrm, QStringLiteral("正在把报告交给打印机，请稍候..."), kHandOverWait, [this] { return FClosing; },
         [service, job, spool](TServiceCall& call) { return service->Submit(job, call); });
     switch (handOver.end) {
     case TServiceWaitEnd::Answered:

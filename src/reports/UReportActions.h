@@ -25,7 +25,10 @@ public:
     static constexpr std::chrono::seconds kPrinterWait{5};
     static constexpr std::chrono::seconds kHandOverWait{10};
 
+    // Report documents that earlier runs left in the temporary folder go at the start; those of
+    // hand-overs still blocked in the service go with the commands, at the program's end.
     explicit TReportCommands(TFrmMain& frm);
+    ~TReportCommands() override;
 
     // A fresh report filled from the window, the chart drawn in black, printed on the current printer.
     // Without a printer, when the print service does not answer, does not take the job or no longer

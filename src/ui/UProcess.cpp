@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -135,8 +136,9 @@ bool TFrmProcess::Step(int count, int progress)
     SetPositions(count, progress);
     show();
     repaint();
+    const QPointer<TFrmProcess> self(this);
     DelayMs(10);
-    return Cancelled();
+    return !self || Cancelled();  // closed during the pause, it may be gone
 }
 
 void TFrmProcess::ShowFrame(int frame)

@@ -1,7 +1,9 @@
 #pragma once
 // The small borderless window every long wait shows: a tip, an animated picture, a bar counting the
 // items of the operation, a bar for the progress within one item, and Cancel. The waiting code owns
-// the loop; the window only shows what it is told and remembers whether Cancel was pressed.
+// the loop; the window only shows what it is told and remembers whether Cancel was pressed. Closed in
+// any way (by its caller, the window manager's close) it frees itself: its callers hold it through a
+// QPointer, and a window gone counts as Cancel.
 
 #include <QWidget>
 
@@ -23,7 +25,8 @@ public:
     void SetPositions(int count, int progress);
     bool Cancelled() const { return FCancelled; }
     // One pass of a caller's wait loop: the positions, the window shown and repainted, 10 ms of
-    // waiting with the event loop running (serial notices, the timer, Cancel); true once cancelled.
+    // waiting with the event loop running (serial notices, the timer, Cancel); true once cancelled or
+    // closed (the window may then be gone: the caller looks at its QPointer before touching it again).
     bool Step(int count, int progress);
     // Frame 1..4; anything outside is clamped.
     void ShowFrame(int frame);

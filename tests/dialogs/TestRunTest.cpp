@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <map>
 #include <memory>
@@ -52,18 +53,25 @@ void CancelTestDialog(TDialogDriver& driver, bool& shown)
                 });
 }
 
-// Cancel in the progress window once When holds during a wait.
-void CancelDuring(TDialogDriver& driver, std::function<bool()> when)
+// Cancel in the progress window once When holds during a wait; or the window closed instead, as the
+// window manager closes it (its close button, Alt+F4), which is the same.
+void CancelDuring(TDialogDriver& driver, std::function<bool()> when, bool byClosing = false)
 {
-    driver.When([when] { return Progress() && when(); }, [] { Progress()->BtnCancel->click(); });
+    driver.When([when] { return Progress() && when(); },
+                [byClosing] {
+                    if (byClosing)
+                        Progress()->windowHandle()->close();
+                    else
+                        Progress()->BtnCancel->click();
+                });
 }
 
 // A run cancelled in the progress window once When holds (the instrument holding a reply meanwhile).
-[[nodiscard]] bool RunAndCancel(TInstrumentRig& rig, std::function<bool()> when)
+[[nodiscard]] bool RunAndCancel(TInstrumentRig& rig, std::function<bool()> when, bool byClosing = false)
 {
     TDialogDriver driver;
     PressTestWhenReady(driver);
-    CancelDuring(driver, std::move(when));
+    CancelDuring(driver, std::move(when), byClosing);
     rig.Frm().ActTest->trigger();
     VERIFY_OR_FALSE(driver.Finished());
     return true;
@@ -280,12 +288,19 @@ private slots:
         QVERIFY(recorder->Messages().empty());
     }
 
+    void cancelWhileWaitingForTheEndOfTheTest_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("progress window closed") << true;
+    }
     void cancelWhileWaitingForTheEndOfTheTest()
     {
+        QFETCH(bool, byClosing);
         TSessionOptions options;
         options.instrument.operationTimeScale = 100.0;  // the breaker takes its time: 50 s
         TInstrumentRig rig(options);
-        QVERIFY(RunAndCancel(rig, [] { return gRxState == rsTestDone; }));
+        QVERIFY(RunAndCancel(rig, [] { return gRxState == rsTestDone; }, byClosing));
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x93, 0x00, 0x93}));
         QCOMPARE(int(gRxState), int(rsEndAck));
@@ -317,11 +332,14 @@ private slots:
         QVERIFY(rig.Frm().ActTest->isEnabled());
     }
 
+    void cancelAfterTheLastChannelSendsNoEndCommand_data() { cancelWhileWaitingForTheEndOfTheTest_data(); }
     void cancelAfterTheLastChannelSendsNoEndCommand()
     {
+        QFETCH(bool, byClosing);
         TInstrumentRig rig;
         // The bar is full only in the one step after a reply is complete; C1 (channel 11) is the last.
-        QVERIFY(RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; }));
+        QVERIFY(RunAndCancel(rig, [] { return Progress()->PBCount->value() == 12 && Progress()->PBProcess->value() == 12000; },
+                             byClosing));
 
         QCOMPARE(rig.LastFrameTaken(), (TByteBuffer{0x44, 0x01, 0x08, 0x4D}));  // C1's request, no end command
         QCOMPARE(gChanData[9].size(), std::size_t(5005));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 
 #include <algorithm>
@@ -247,17 +248,20 @@ private slots:
         QCOMPARE(bench.recorder.Messages()[1].icon, TMsgIcon::Error);
     }
 
-    // Cancel while part 2 is arriving, by the progress window's button or by closing the dialog:
-    // the progress window goes, nothing is saved, nothing is said, and what came stays in memory.
+    // Cancel while part 2 is arriving, by the progress window's button, by closing the progress
+    // window (as the window manager does) or by closing the dialog: the progress window goes, nothing
+    // is saved, nothing is said, and what came stays in memory.
     void cancelDuringATransferSavesNothing_data()
     {
-        QTest::addColumn<bool>("byClosing");
-        QTest::newRow("cancel button") << false;
-        QTest::newRow("closing the dialog") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel button") << "button";
+        QTest::newRow("progress window closed") << "progress";
+        QTest::newRow("closing the dialog") << "dialog";
     }
     void cancelDuringATransferSavesNothing()
     {
-        QFETCH(bool, byClosing);
+        QFETCH(QString, how);
+        const bool byClosing = how == "dialog";
         TSessionOptions options;
         options.holds.push_back({'M', 100});
         TInstrumentBench bench(options);
@@ -268,8 +272,10 @@ private slots:
                  [&] {
                      process = dialog.Process();
                      QVERIFY(process && process->isVisible());
-                     if (byClosing)
+                     if (how == "dialog")
                          dialog.reject();
+                     else if (how == "progress")
+                         process->windowHandle()->close();
                      else
                          process->BtnCancel->click();
                  });

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QLayout>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -155,13 +156,17 @@ private:
 };
 
 // Presses Cancel as the bars reach (Count, Progress), or as the window shows when they stand there
-// already: the export notices it at the step that set them.
+// already: the export notices it at the step that set them. Or closes the window there instead, as
+// the window manager does, which is the same.
 struct TCancelAt {
-    TCancelAt(int count, int progress)
-        : watch([this, count, progress](TFrmProcess& process) {
+    TCancelAt(int count, int progress, bool byClosing = false)
+        : watch([this, count, progress, byClosing](TFrmProcess& process) {
               if (pressed || process.PBCount->value() != count || process.PBProcess->value() != progress) return;
               pressed = true;
-              process.BtnCancel->click();
+              if (byClosing)
+                  process.windowHandle()->close();
+              else
+                  process.BtnCancel->click();
           })
     {
     }
@@ -484,24 +489,28 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("progress");
-        QTest::newRow("word step 1") << "docx" << 1 << 1;
-        QTest::newRow("word step 2") << "docx" << 2 << 2;
-        QTest::newRow("word step 3") << "docx" << 3 << 3;
-        QTest::newRow("excel step 1") << "xlsx" << 1 << 2;
-        QTest::newRow("excel step 2") << "xlsx" << 1 << 3;
-        QTest::newRow("excel step 3") << "xlsx" << 2 << 3;  // the second bar stands full at 3
+        QTest::addColumn<bool>("byClosing");  // the progress window closed instead of its Cancel
+        QTest::newRow("word step 1") << "docx" << 1 << 1 << false;
+        QTest::newRow("word step 2") << "docx" << 2 << 2 << false;
+        QTest::newRow("word step 2, window closed") << "docx" << 2 << 2 << true;
+        QTest::newRow("word step 3") << "docx" << 3 << 3 << false;
+        QTest::newRow("excel step 1") << "xlsx" << 1 << 2 << false;
+        QTest::newRow("excel step 2") << "xlsx" << 1 << 3 << false;
+        QTest::newRow("excel step 2, window closed") << "xlsx" << 1 << 3 << true;
+        QTest::newRow("excel step 3") << "xlsx" << 2 << 3 << false;  // the second bar stands full at 3
     }
     void cancelAtAnyStepLeavesTheEarlierFile()
     {
         QFETCH(QString, format);
         QFETCH(int, count);
         QFETCH(int, progress);
+        QFETCH(bool, byClosing);
         TOfficeWindow window;
         ShowTest(window, 0, 2);
         QVERIFY(QDir().mkpath(window.reports));
         const QString path = window.reports + QStringLiteral("/earlier.") + format;
         QVERIFY(WriteEarlierReport(path));
-        TCancelAt cancel(count, progress);
+        TCancelAt cancel(count, progress, byClosing);
         window.Export(format == QLatin1String("docx") ? window.form->ActExportWord : window.form->ActExportExcel, path);
         QVERIFY(cancel.pressed);
         QVERIFY(window.recorder.Messages().empty());

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
 
 #include "PdfTools.h"
 #include "ReportFixture.h"
@@ -507,29 +509,32 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("jobHeld");     // else the lookup of the printer
-        QTest::addColumn<bool>("cancel");      // the operator presses Cancel during the wait
+        QTest::addColumn<QString>("cancel");   // how the operator ends the wait: its Cancel, closing its window, or not
         QTest::addColumn<QString>("tip");      // of the progress window
         QTest::addColumn<QString>("message");  // none: no message
         const QString lookingUp = QStringLiteral("正在查询打印机，请稍候...");
-        QTest::newRow("print, the printer") << "print" << false << false << lookingUp
+        const QString handingOver = QStringLiteral("正在把报告交给打印机，请稍候...");
+        QTest::newRow("print, the printer") << "print" << false << "" << lookingUp
                                             << QStringLiteral("没有取得打印机，不能打印报告！\r\r原因：打印服务在5秒内没有应答。\r\r"
                                                               "请检查打印服务，或用“打印预览”查看报告。");
-        QTest::newRow("print, the printer, cancelled") << "print" << false << true << lookingUp << QString();
-        QTest::newRow("print, the job") << "print" << true << false << QStringLiteral("正在把报告交给打印机，请稍候...")
+        QTest::newRow("print, the printer, cancelled") << "print" << false << "button" << lookingUp << QString();
+        QTest::newRow("print, the printer, its window closed") << "print" << false << "close" << lookingUp << QString();
+        QTest::newRow("print, the job") << "print" << true << "" << handingOver
                                         << QStringLiteral("打印失败！\r\r打印机：PDF\r原因：打印服务在10秒内没有应答，报告没有打印。");
-        QTest::newRow("print, the job, cancelled") << "print" << true << true << QStringLiteral("正在把报告交给打印机，请稍候...")
-                                                   << QString();
-        QTest::newRow("preview") << "preview" << false << false << lookingUp
+        QTest::newRow("print, the job, cancelled") << "print" << true << "button" << handingOver << QString();
+        QTest::newRow("print, the job, its window closed") << "print" << true << "close" << handingOver << QString();
+        QTest::newRow("preview") << "preview" << false << "" << lookingUp
                                  << QStringLiteral("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：打印服务在5秒内没有应答。");
-        QTest::newRow("page set-up") << "page set-up" << false << false << lookingUp
+        QTest::newRow("page set-up") << "page set-up" << false << "" << lookingUp
                                      << QStringLiteral("页面设置出错！\r\r原因：打印服务在5秒内没有应答。");
+        QTest::newRow("page set-up, its window closed") << "page set-up" << false << "close" << lookingUp << QString();
     }
 
     void aPrintServiceThatDoesNotAnswerNeverFreezesTheWindow()
     {
         QFETCH(QString, command);
         QFETCH(bool, jobHeld);
-        QFETCH(bool, cancel);
+        QFETCH(QString, cancel);
         QFETCH(QString, tip);
         QFETCH(QString, message);
         TReportWindow window;
@@ -551,18 +556,25 @@ private slots:
         window.frm->show();
 
         // A second into the wait the window still runs its events: the progress window shows the
-        // request and its Cancel, and the main window repaints.
-        bool running = true, answered = false;
+        // request and its Cancel, and the main window repaints. No other command starts meanwhile,
+        // whatever the operator clicks or types in the main window; Cancel and the window's close
+        // still reach the progress window.
+        bool running = true, answered = false, userInfoOpened = false;
+        window.frm->InstallSetUpDialog([&userInfoOpened](int) { userInfoOpened = true; });
         int paints = 0;
         QString shownTip;
         TEventCounter counter(window.frm.get(), QEvent::Paint, paints);
         QTimer::singleShot(1000, [&] {
             answered = running;
+            for (QAction* other : {window.frm->ActUserInfo, window.frm->ActPrint, window.frm->ActPrintView})
+                QTest::mouseClick(window.frm->findChild<QToolBar*>()->widgetForAction(other), Qt::LeftButton);
+            QTest::keyClick(window.frm.get(), Qt::Key_F, Qt::AltModifier);
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* process = qobject_cast<TFrmProcess*>(top); process && process->isVisible()) {
                     shownTip = process->lblTip->text();
                     window.frm->repaint();
-                    if (cancel) process->BtnCancel->click();
+                    if (cancel == "button") QTest::mouseClick(process->BtnCancel, Qt::LeftButton);
+                    if (cancel == "close") process->windowHandle()->close();
                 }
         });
         QAction* action = command == "print" ? window.frm->ActPrint : command == "preview" ? window.frm->ActPrintView : window.frm->ActPageSet;
@@ -579,6 +591,9 @@ private slots:
             QCOMPARE(window.recorder.Messages().front().caption, std::string("TavmeterV1.2"));
         }
         QVERIFY(!setUpOpened);
+        QVERIFY(!userInfoOpened);
+        QCOMPARE(window.printService->Lookups(), 1);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
         // A preview still shows, on the report's own A4; a print given up on never prints.
         QCOMPARE(previewed, command == "preview" ? std::optional(TReportVariant::A4Portrait) : std::nullopt);
         window.printService->holdLookups = window.printService->holdJobs = false;

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 #include "ui/UAbout.h"
@@ -143,6 +144,21 @@ private slots:
         process->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(alive.isNull());  // closing frees it
+    }
+
+    // The window manager's close (its close button, Alt+F4) during a step: the window frees itself,
+    // and the step reports Cancel without touching it again.
+    void closingTheWindowDuringAStepIsCancel()
+    {
+        auto* process = new TFrmProcess;
+        const QPointer<TFrmProcess> alive(process);
+        QVERIFY(!process->Step(1, 1));
+        QTimer::singleShot(0, process, [process] { process->windowHandle()->close(); });
+        bool cancelled = false;
+        for (int pass = 0; pass < 100 && !cancelled && alive; ++pass) cancelled = process->Step(2, 2);
+        QVERIFY(cancelled);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
     }
 
     void aboutBoxTexts()
