@@ -19,11 +19,16 @@ std::string TemplateRefusalReason(const TRefusal& refusal)
     case TRefusalKind::DirectoryTooLarge: return "压缩包目录超过 " + Mebibytes(TZipPackage::kMaxDirectoryBytes);
     case TRefusalKind::NotZip: return "不是 .docx 文件，或文件已损坏";
     case TRefusalKind::BadPartName: return "部件名称不合规，或两个部件名称相同（不分大小写）";
+    case TRefusalKind::PartIsFolder: return part + " 与文件夹同名";
     case TRefusalKind::UnpackedTooLarge: return "解压后超过 " + Mebibytes(TZipPackage::kDefaultMaxTotalBytes);
     case TRefusalKind::PartSizeWrong: return part + " 解压后的大小与压缩包所记不符";
     case TRefusalKind::NoContentTypes: return "缺少部件 [Content_Types].xml";
+    case TRefusalKind::NoPackageRelationships: return "缺少部件 _rels/.rels";
+    case TRefusalKind::NoMainRelationship: return part + " 没有指明主文档";
     case TRefusalKind::NoMainDocument: return "缺少主文档部件";
     case TRefusalKind::NotXml: return part + " 不是格式正确的 XML";
+    case TRefusalKind::UnknownEncoding: return part + " 的编码 " + refusal.encoding + " 无法识别";
+    case TRefusalKind::WrongEncoding: return part + " 的内容不是有效的 " + refusal.encoding + " 编码";
     case TRefusalKind::XmlTooLarge: return part + " 超过 " + Mebibytes(kMaxXmlPartBytes);
     case TRefusalKind::XmlTooManyTags: return part + " 的标记超过 " + std::to_string(kMaxXmlPartTags) + " 个";
     case TRefusalKind::XmlTooDeep: return part + " 的嵌套超过 " + std::to_string(kMaxXmlDepth) + " 层";

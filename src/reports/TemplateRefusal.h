@@ -1,7 +1,7 @@
 #pragma once
 // Why the Word export refuses the report template, in the operator's words, for the reason line
 // beneath "模板格式不匹配！" (FileFailureText): which bound or rule the template broke, naming the
-// part concerned.
+// part concerned, and its encoding where that is what is wrong.
 
 #include <string>
 

@@ -23,6 +23,7 @@
 #include "OfficeReaders.h"
 #include "OfficeWindow.h"
 #include "QtChecks.h"
+#include "core/GbkText.h"
 #include "reports/ChartPicture.h"
 #include "reports/ExcelExport.h"
 #include "ui/UChartPanel.h"
@@ -237,6 +238,41 @@ void ShowTest(TOfficeWindow& window, int touchType, int operateMode)
     const auto body = document.find("<w:body>");
     VERIFY_OR_FALSE(body != std::string::npos);
     document.insert(body + 8, text);
+    return true;
+}
+
+// Text, an XML part in UTF-8 whose declaration says so, into Bytes in Encoding, its declaration naming
+// it: GBK through the program's converter of its records, UTF-16 with its byte order mark (low byte
+// first), windows-1252 with each character beyond Latin-1 as a character reference, as a program
+// writing that code page leaves it.
+[[nodiscard]] bool InEncoding(const std::string& text, const std::string& encoding, std::string& bytes)
+{
+    std::string declared = text;
+    const auto at = declared.find("encoding=\"UTF-8\"");
+    VERIFY_OR_FALSE(at != std::string::npos && at < declared.find("?>"));
+    declared.replace(at, 16, "encoding=\"" + encoding + "\"");
+    const QString characters = QString::fromStdString(declared);
+    bytes.clear();
+    if (encoding == "GBK") {
+        std::size_t invalid = 0;
+        bytes = Utf8ToGbk(declared, &invalid);
+        COMPARE_OR_FALSE(invalid, std::size_t{0});
+    } else if (encoding == "UTF-16") {
+        bytes = "\xFF\xFE";
+        for (const QChar c : characters) {
+            bytes += static_cast<char>(c.unicode() & 0xFF);
+            bytes += static_cast<char>(c.unicode() >> 8);
+        }
+    } else {
+        COMPARE_OR_FALSE(encoding, std::string("windows-1252"));
+        for (const QChar c : characters) {
+            const char16_t code = c.unicode();
+            if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+                bytes += static_cast<char>(code);
+            else
+                bytes += "&#" + std::to_string(code) + ";";
+        }
+    }
     return true;
 }
 
@@ -532,6 +568,13 @@ private slots:
         QTest::newRow("not a zip") << "not a zip" << mismatch << QStringLiteral("不是 .docx 文件，或文件已损坏");
         QTest::newRow("cut short") << "cut short" << mismatch << QStringLiteral("不是 .docx 文件，或文件已损坏");
         QTest::newRow("no main document") << "no main document" << mismatch << QStringLiteral("缺少主文档部件");
+        QTest::newRow("no package relationships") << "no package relationships" << mismatch << QStringLiteral("缺少部件 _rels/.rels");
+        QTest::newRow("package relationships naming no main document")
+            << "no main relationship" << mismatch << QStringLiteral("部件 _rels/.rels 没有指明主文档");
+        QTest::newRow("a main document in an encoding not known")
+            << "unknown encoding" << mismatch << QStringLiteral("部件 word/document.xml 的编码 x-tav-unknown 无法识别");
+        QTest::newRow("a main document of Chinese in ASCII")
+            << "not its encoding" << mismatch << QStringLiteral("部件 word/document.xml 的内容不是有效的 US-ASCII 编码");
         QTest::newRow("main document not XML")
             << "not xml" << mismatch << QStringLiteral("部件 word/document.xml 不是格式正确的 XML");
         QTest::newRow("not Word's XML") << "foreign xml" << mismatch << QStringLiteral("主文档 word/document.xml 不是 Word 文档");
@@ -561,11 +604,24 @@ private slots:
         std::string bytes = ReadFileBytes(window.TemplatePath());
         if (kind == QLatin1String("not a zip")) bytes = "PK\x03\x04 this is no archive";
         if (kind == QLatin1String("cut short")) bytes.resize(bytes.size() / 2);
-        if (kind == QLatin1String("no main document")) {
+        const std::map<QString, std::string> dropped{{QStringLiteral("no main document"), "word/document.xml"},
+                                                     {QStringLiteral("no package relationships"), "_rels/.rels"}};
+        if (dropped.count(kind) != 0) {
             TZipPackage without;
             for (const auto& [name, content] : package.Parts())
-                if (name != "word/document.xml") without.SetPart(name, content);
+                if (name != dropped.at(kind)) without.SetPart(name, content);
             bytes = without.Write();
+        }
+        if (kind == QLatin1String("no main relationship")) {
+            package.SetPart("_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+            bytes = package.Write();
+        }
+        const std::map<QString, std::string> declared{{QStringLiteral("unknown encoding"), "x-tav-unknown"},
+                                                      {QStringLiteral("not its encoding"), "US-ASCII"}};
+        if (declared.count(kind) != 0) {
+            const auto at = document.find("encoding=\"UTF-8\"");
+            QVERIFY(at != std::string::npos);
+            bytes = replaceDocument(document.replace(at, 16, "encoding=\"" + declared.at(kind) + "\""));
         }
         if (kind == QLatin1String("not xml")) bytes = replaceDocument(document.substr(0, document.size() / 2));
         if (kind == QLatin1String("foreign xml")) bytes = replaceDocument("<html><body><table/></body></html>");
@@ -639,6 +695,9 @@ private slots:
         QTest::newRow("absolute name") << "/tmp/x" << name;
         QTest::newRow("backslash") << "word\\x.xml" << name;
         QTest::newRow("drive letter") << "C:/x" << name;
+        // An unpacker can make no file and folder of one name.
+        QTest::newRow("a part inside the main document") << "word/document.xml/x" << QStringLiteral("部件 word/document.xml 与文件夹同名");
+        QTest::newRow("a part of the name of a folder, in capitals") << "WORD/_RELS" << QStringLiteral("部件 WORD/_RELS 与文件夹同名");
         // Names as bytes: an overlong "../../x", a control character, an empty and a "." segment, the
         // main document's name with a NUL and more after it.
         QTest::newRow("overlong way up") << "raw c0aec0ae2fc0aec0ae2f78" << name;
@@ -889,10 +948,17 @@ private slots:
 
     // Templates as other writers leave them, each giving a report that LibreOffice opens with the
     // chart in it: XML parts without the optional declaration, a document without relationships, part
-    // names in other capitals than the relationships give them (the same parts, for Office).
+    // names in other capitals than the relationships give them (the same parts, for Office), parts in
+    // other encodings than UTF-8 (the values the program writes, and the template's own words, read
+    // as they should), a part that bears the name of the folder where Word keeps pictures.
     void reportsOfTemplatesWrittenElsewhereOpenInLibreOffice_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::newRow("the main document in GBK") << "document in GBK";
+        QTest::newRow("the main document in UTF-16") << "document in UTF-16";
+        QTest::newRow("the main document in windows-1252") << "document in windows-1252";
+        QTest::newRow("content types in windows-1252, relationships in UTF-16") << "package parts encoded";
+        QTest::newRow("a part named as the folder of pictures") << "media part";
         QTest::newRow("no XML declarations") << "no declarations";
         QTest::newRow("no relationships of the document") << "no relationships";
         QTest::newRow("the document's relationships in capitals") << "relationships in capitals";
@@ -909,8 +975,20 @@ private slots:
         QVERIFY(original.Read(ReadFileBytes(window.TemplatePath())));
         const std::map<std::string, std::string> renamed{
             {"relationships in capitals", "word/_rels/document.xml.rels"}, {"document in capitals", "word/document.xml"}};
+        const std::map<std::string, std::map<std::string, std::string>> encodings{
+            {"document in GBK", {{"word/document.xml", "GBK"}}},
+            {"document in UTF-16", {{"word/document.xml", "UTF-16"}}},
+            {"document in windows-1252", {{"word/document.xml", "windows-1252"}}},
+            {"package parts encoded",
+             {{"[Content_Types].xml", "windows-1252"}, {"_rels/.rels", "UTF-16"}, {"word/_rels/document.xml.rels", "UTF-16"}}},
+        };
+        const auto encoded = encodings.find(kind.toStdString());
+        const bool documentEncoded = encoded != encodings.end() && encoded->second.count("word/document.xml") != 0;
         std::vector<std::pair<std::string, std::string>> parts;
         for (auto [name, content] : original.Parts()) {
+            // A word of Latin-1 beside the template's Chinese.
+            if (documentEncoded && name == "word/document.xml") QVERIFY(WithBodyStarting(content, "<w:p><w:r><w:t>Prüfung</w:t></w:r></w:p>"));
+            if (encoded != encodings.end() && encoded->second.count(name) != 0) QVERIFY(InEncoding(content, encoded->second.at(name), content));
             if (kind == QLatin1String("no declarations") && content.rfind("<?xml ", 0) == 0) content.erase(0, content.find("?>") + 2);
             if (kind == QLatin1String("no relationships") && name == "word/_rels/document.xml.rels") continue;
             const auto rename = renamed.find(kind.toStdString());
@@ -919,6 +997,7 @@ private slots:
             parts.emplace_back(name, content);
         }
         if (kind == QLatin1String("picture in capitals")) parts.emplace_back("word/media/TAV_CHART1.bmp", "not the chart");
+        if (kind == QLatin1String("media part")) parts.emplace_back("word/media", "not the chart");
         QVERIFY(WriteTemplate(window, AddToZip({}, THandEntries(parts.begin(), parts.end()))));
 
         const QString report = window.reports + QStringLiteral("/report.docx");
@@ -940,6 +1019,7 @@ private slots:
         text.remove(QRegularExpression(QStringLiteral("\\s")));
         for (const char* expected : {"断路器动特性试验报告", "西郊变10kV", "金短", "112.1ms", "复测合格"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        if (documentEncoded) QVERIFY(text.contains(QStringLiteral("Prüfung")));
         // A header line, a rule and a line for the one picture: the chart, of its size on screen.
         const QStringList images =
             pdf::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,12 +1,15 @@
 // The Word stand-in on small documents written here: which word the picture replaces, what a cell
-// keeps when its text is replaced, which table and cell an index names, and documents it refuses.
+// keeps when its text is replaced, which table and cell an index names, the encodings its parts are
+// read in, and documents it refuses.
 // Also the range names of the Excel stand-in.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/excel/TExcelWorkbook.h"
@@ -254,39 +257,144 @@ std::size_t Declarations(const std::string& text)
     return count;
 }
 
+// Text of ASCII and of code points below U+10000 laid out in UTF-16 or UTF-32 (Unit the size of a
+// code unit), most significant byte first or last, with the byte order mark first where asked.
+template <typename TUnit>
+std::string InUnits(const std::basic_string<TUnit>& text, bool bigEndian, bool mark)
+{
+    std::basic_string<TUnit> units = text;
+    if (mark) units.insert(units.begin(), TUnit(0xFEFF));
+    std::string bytes;
+    for (const TUnit unit : units)
+        for (std::size_t i = 0; i < sizeof(TUnit); ++i) {
+            const std::size_t shift = 8 * (bigEndian ? sizeof(TUnit) - 1 - i : i);
+            bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> shift) & 0xFF);
+        }
+    return bytes;
+}
+
+template <typename TUnit>
+std::basic_string<TUnit> Widened(std::string_view ascii)
+{
+    return std::basic_string<TUnit>(ascii.begin(), ascii.end());
+}
+
+// Parts in an encoding: Head, then the text Middle, then Tail, the declaration naming Encoding.
+const std::string kEncodedHead = R"(<?xml version="1.0" encoding="@" standalone="yes"?><w:document xmlns:w=")" + std::string(kW) +
+                                 R"("><w:body><w:p><w:r><w:t>)";
+const std::string kEncodedTail = "</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>" + Paragraph(TextRun("pic")) +
+                                 "</w:body></w:document>";
+
+std::string Declaring(std::string head, std::string_view encoding) { return head.replace(head.find('@'), 1, encoding); }
+
+// The main document with its caption Middle (bytes of Encoding) between the head and the tail.
+std::string EncodedDocument(std::string_view encoding, std::string_view middle)
+{
+    return Declaring(kEncodedHead, encoding) + std::string(middle) + kEncodedTail;
+}
+
+template <typename TUnit>
+std::string WideDocument(std::string_view encoding, const std::basic_string<TUnit>& middle, bool bigEndian, bool mark)
+{
+    return InUnits(Widened<TUnit>(Declaring(kEncodedHead, encoding)) + middle + Widened<TUnit>(kEncodedTail), bigEndian, mark);
+}
+
+// A template whose document is in another encoding than UTF-8, as older programs save one, gives a
+// report in UTF-8 whose declaration says so (and keeps the rest): the caption reads as it did, and
+// the value written beside it reads as written.
+TEST(WordEncoding, ADocumentInAnotherEncodingIsWrittenInUtf8)
+{
+    struct TCase {
+        const char* what;
+        std::string document;
+        const char* caption;
+    };
+    const TCase cases[] = {
+        {"windows-1252", EncodedDocument("windows-1252", "Pr\xFC" "fung \x80 5"), "Prüfung € 5"},
+        {"ISO-8859-1 in small letters", EncodedDocument("iso-8859-1", "Pr\xFC" "fung"), "Prüfung"},
+        {"GBK", EncodedDocument("GBK", "\xB6\xCF\xC2\xB7\xC6\xF7 Pr\xA8\xB9" "fung"), "断路器 Prüfung"},
+        {"GB18030, a character GBK lacks", EncodedDocument("GB18030", "\xB6\xCF \x81\x30\x8B\x38"), "断 Ā"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + EncodedDocument("UTF-8", "断路器"), "断路器"},
+        {"UTF-16 with its mark, low byte first", WideDocument<char16_t>("UTF-16", u"断路器 Prüfung", false, true),
+         "断路器 Prüfung"},
+        {"UTF-16 with its mark, high byte first", WideDocument<char16_t>("UTF-16", u"断路器", true, true), "断路器"},
+        {"UTF-16 without a mark, high byte first", WideDocument<char16_t>("UTF-16", u"断路器", true, false), "断路器"},
+        {"UTF-32 with its mark", WideDocument<char32_t>("UTF-32", U"断路器", false, true), "断路器"},
+    };
+    // A fatal failure ends its case only.
+    const auto check = [](const TCase& c) {
+        TWordDocument document;
+        TRefusal refusal;
+        ASSERT_TRUE(document.Open(Docx("", {{"word/document.xml", c.document}}), &refusal)) << static_cast<int>(refusal.kind);
+        ASSERT_TRUE(document.SetCellText(1, 1, 1, "西郊变 10kV"));
+        EXPECT_TRUE(document.FindWord("pic"));
+        document.AddPicture("BM", "bmp", 469, 350);
+        TSaved saved;
+        ASSERT_NO_FATAL_FAILURE(Load(document.Save(), saved));
+        EXPECT_EQ(saved.package.Part("word/document.xml")->rfind(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)", 0), 0u);
+        EXPECT_EQ(Paragraphs(saved.document), std::string(c.caption) + "|[picture]");
+        EXPECT_STREQ(saved.document.select_node("//w:tc/w:p/w:r/w:t").node().text().get(), "西郊变 10kV");
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
+}
+
 // The declaration is optional in XML, and none may follow the first: a part of the template without
-// one, and the relationships of a document that had none, are written with one, at their start.
-TEST(WordSave, EveryPartWrittenHoldsOneDeclarationFirst)
+// one, and the relationships of a document that had none, are written with one, at their start; and
+// a part the template has in another encoding is written in UTF-8, as its declaration then says.
+TEST(WordSave, EveryPartWrittenHoldsOneDeclarationFirstSayingUtf8)
 {
     const std::string body = Paragraph(TextRun("pic"));
     const std::string types = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"></Types>)";
     const std::string documentRelationships = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+    const std::string styles =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        "</Relationships>";
     struct TCase {
         const char* what;
         std::string docx;
+        std::size_t relationships;  // the template's and the picture's
     };
     const TCase cases[] = {
-        {"parts with declarations, the document without relationships", Docx(body)},
+        {"parts with declarations, the document without relationships", Docx(body), 1},
         {"parts without declarations",
          Docx(body, {{"[Content_Types].xml", types}, {"word/document.xml", MainDocument(body)},
-                     {"word/_rels/document.xml.rels", documentRelationships}})},
+                     {"word/_rels/document.xml.rels", documentRelationships}}),
+         1},
+        {"content types in windows-1252, relationships in UTF-16",
+         Docx(body, {{"[Content_Types].xml", R"(<?xml version="1.0" encoding="windows-1252"?>)" + types},
+                     {"word/_rels/document.xml.rels",
+                      InUnits(Widened<char16_t>(R"(<?xml version="1.0" encoding="UTF-16"?>)" + styles), false, true)}}),
+         2},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto check = [](const TCase& c) {
         TZipPackage saved;
         ASSERT_TRUE(saved.Read(SavedWithPicture(c.docx)));
         for (const char* part : {"[Content_Types].xml", "word/document.xml", "word/_rels/document.xml.rels"}) {
             SCOPED_TRACE(part);
             ASSERT_NE(saved.Part(part), nullptr);
-            EXPECT_EQ(saved.Part(part)->rfind("<?xml ", 0), 0u);
-            EXPECT_EQ(Declarations(*saved.Part(part)), 1u);
+            const std::string& text = *saved.Part(part);
+            EXPECT_EQ(text.rfind("<?xml ", 0), 0u);
+            EXPECT_NE(text.substr(0, text.find("?>")).find(R"(encoding="UTF-8")"), std::string::npos);
+            EXPECT_EQ(Declarations(text), 1u);
         }
+        pugi::xml_document rels;
+        ASSERT_TRUE(rels.load_string(saved.Part("word/_rels/document.xml.rels")->c_str()));
+        EXPECT_EQ(rels.select_nodes("/Relationships/Relationship").size(), c.relationships);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
     }
 }
 
 // The parts the export writes are found by any name that stands for them, as the reader and Office
 // compare names: a template's part named in other capitals is written in its place, never beside it,
-// under the name LibreOffice looks for; a picture's name never stands for a part the template has.
+// under the name LibreOffice looks for; a picture's name never stands for a part the template has,
+// nor for the folder of one, nor stands in a folder that is one.
 TEST(WordSave, PartsWrittenAreFoundByAnyNameThatStandsForThem)
 {
     const std::string body = Paragraph(TextRun("pic"));
@@ -319,6 +427,16 @@ TEST(WordSave, PartsWrittenAreFoundByAnyNameThatStandsForThem)
          {{"[content_types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}},
          {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/tav_chart1.bmp", "word/_rels/document.xml.rels"},
          {"media/tav_chart1.bmp"}},
+        {"a part named media beside the document",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document}, {"word/media", "theirs"}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media", "word/tav_chart1.bmp", "word/_rels/document.xml.rels"},
+         {"tav_chart1.bmp"}},
+        {"a part inside the name the chart's would take",
+         {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"word/document.xml", document},
+          {"word/media/TAV_CHART1.bmp/x", "theirs"}},
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/media/TAV_CHART1.bmp/x", "word/media/tav_chart2.bmp",
+          "word/_rels/document.xml.rels"},
+         {"media/tav_chart2.bmp"}},
         // The name the package's relationships give it.
         {"the main document in capitals",
          {{"[Content_Types].xml", types}, {"_rels/.rels", relationships}, {"Word/Document.xml", document}},
@@ -358,12 +476,13 @@ TEST(WordSave, PartsWrittenAreFoundByAnyNameThatStandsForThem)
     }
 }
 
-// A document to open and why it is refused (None: it opens), with the part concerned.
+// A document to open and why it is refused (None: it opens), with the part and the encoding concerned.
 struct TOpenCase {
     const char* what;
     std::string docx;
     TRefusalKind refusal;
     const char* part;
+    const char* encoding = "";
 };
 
 TEST(WordOpen, RefusesWhatIsNoWordDocumentSayingWhy)
@@ -375,6 +494,12 @@ TEST(WordOpen, RefusesWhatIsNoWordDocumentSayingWhy)
     ASSERT_TRUE(otherNamespace.Read(Docx("")));
     otherNamespace.SetPart("word/document.xml", R"(<w:document xmlns:w="urn:other"><w:body/></w:document>)");
     const std::string relationships = kRelationshipsHead + kMainRelationship + "</Relationships>";
+    const std::string types = kContentTypesHead + "</Types>";
+    const std::string properties =
+        R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>)";
+    // An even count of bytes of ASCII reads as UTF-16, though not as the declaration it was.
+    std::string asciiNamingUtf16 = EncodedDocument("UTF-16", "x");
+    if (asciiNamingUtf16.size() % 2 != 0) asciiNamingUtf16 += ' ';
     const TOpenCase cases[] = {
         {"nothing", "", TRefusalKind::NotZip, ""},
         {"no zip", "not a zip at all", TRefusalKind::NotZip, ""},
@@ -385,6 +510,41 @@ TEST(WordOpen, RefusesWhatIsNoWordDocumentSayingWhy)
          TRefusalKind::NoMainDocument, ""},
         {"no body", withoutBody.Write(), TRefusalKind::NotWordDocument, "word/document.xml"},
         {"another namespace", otherNamespace.Write(), TRefusalKind::NotWordDocument, "word/document.xml"},
+        // Only the package's relationships name the main document for a reader.
+        {"no package relationships", AddToZip({}, {{"[Content_Types].xml", types}, {"word/document.xml", MainDocument("")}}),
+         TRefusalKind::NoPackageRelationships, ""},
+        {"package relationships that are no XML", Docx("", {{"_rels/.rels", "<Relationships"}}), TRefusalKind::NotXml, "_rels/.rels"},
+        {"package relationships naming no main document",
+         Docx("", {{"_rels/.rels", kRelationshipsHead + properties + "</Relationships>"}}), TRefusalKind::NoMainRelationship,
+         "_rels/.rels"},
+        {"a main document relationship without a target",
+         Docx("", {{"_rels/.rels", kRelationshipsHead + R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target=""/>)" + "</Relationships>"}}),
+         TRefusalKind::NoMainRelationship, "_rels/.rels"},
+        // The document's relationships, which the picture needs, could not be added.
+        {"a part bearing the name of the folder of the document's relationships", Docx("", {{"word/_rels", "x"}}),
+         TRefusalKind::PartIsFolder, "word/_rels"},
+        {"encodings that the converter does not know", Docx("", {{"word/document.xml", EncodedDocument("x-tav-unknown", "")}}),
+         TRefusalKind::UnknownEncoding, "word/document.xml", "x-tav-unknown"},
+        {"bytes that are no GBK", Docx("", {{"word/document.xml", EncodedDocument("GBK", "\xB6\xCF\xFF")}}),
+         TRefusalKind::WrongEncoding, "word/document.xml", "GBK"},
+        {"bytes that are no UTF-8, declared", Docx("", {{"word/document.xml", EncodedDocument("UTF-8", "\xB6\xCF")}}),
+         TRefusalKind::WrongEncoding, "word/document.xml", "UTF-8"},
+        {"bytes that are no UTF-8, undeclared", Docx("", {{"word/document.xml", MainDocument(Paragraph(TextRun("\xC0\xAE")))}}),
+         TRefusalKind::WrongEncoding, "word/document.xml", "UTF-8"},
+        {"UTF-16 cut short", Docx("", {{"word/document.xml", WideDocument<char16_t>("UTF-16", u"x", false, true) + "x"}}),
+         TRefusalKind::WrongEncoding, "word/document.xml", "UTF-16LE"},
+        {"UTF-16 named for bytes of ASCII", Docx("", {{"word/document.xml", asciiNamingUtf16}}), TRefusalKind::WrongEncoding,
+         "word/document.xml", "UTF-16"},
+        // Which iconv would take for a way to pass bad bytes over.
+        {"an encoding with an option of the converter",
+         Docx("", {{"word/document.xml", EncodedDocument("UTF-8//IGNORE", "\xB6\xCF")}}), TRefusalKind::NotXml,
+         "word/document.xml"},
+        {"content types in an unknown encoding",
+         Docx("", {{"[Content_Types].xml", R"(<?xml version="1.0" encoding="x-tav-unknown"?>)" + types.substr(kDeclaration.size())}}),
+         TRefusalKind::UnknownEncoding, "[Content_Types].xml", "x-tav-unknown"},
+        {"package relationships in bytes that are no windows-1252",
+         Docx("", {{"_rels/.rels", R"(<?xml version="1.0" encoding="windows-1252"?>)" + relationships.substr(kDeclaration.size()) + "\x81"}}),
+         TRefusalKind::WrongEncoding, "_rels/.rels", "windows-1252"},
     };
     for (const TOpenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -393,6 +553,7 @@ TEST(WordOpen, RefusesWhatIsNoWordDocumentSayingWhy)
         EXPECT_FALSE(document.Open(c.docx, &refusal));
         EXPECT_EQ(refusal.kind, c.refusal);
         EXPECT_EQ(refusal.part, c.part);
+        EXPECT_EQ(refusal.encoding, c.encoding);
         EXPECT_FALSE(document.SetCellText(1, 1, 1, "x"));  // nothing opened: nothing to write
         EXPECT_EQ(document.Save(), "");
     }
@@ -531,6 +692,37 @@ TEST(ZipPackage, NamesThatDoNotStandForOnePartAreRefused)
     ASSERT_NE(package.Part("word/media/曲线.bmp"), nullptr);
     EXPECT_EQ(*package.Part("word/media/曲线.bmp"), "b");
     EXPECT_EQ(package.Parts().size(), 2u);  // the folder entry holds no part
+}
+
+// No program unpacks a file and a folder of one name: a part's name that is the folder of another's
+// (as Office compares names, a folder entry included) is refused, named as the package has it;
+// beside them names that only begin alike.
+TEST(ZipPackage, APartNamedAsTheFolderOfAnotherIsRefused)
+{
+    struct TCase {
+        const char* what;
+        THandEntries entries;
+        const char* clash;  // empty: readable
+    };
+    const TCase cases[] = {
+        {"names that begin alike", {{"word/media", "a"}, {"word/media2/x.png", "b"}, {"word/mediax", "c"}}, ""},
+        {"a part, then one in its folder", {{"word/media", "a"}, {"word/media/image1.png", "b"}}, "word/media"},
+        {"a part in a folder, then a part of the folder's name", {{"word/media/image1.png", "b"}, {"word/media", "a"}}, "word/media"},
+        {"the folder in other capitals", {{"Word/Media", "a"}, {"word/media/image1.png", "b"}}, "Word/Media"},
+        {"a part where the chart would go, as a folder",
+         {{"word/media/tav_chart1.bmp/x", "a"}, {"word/media/tav_chart1.bmp", "b"}}, "word/media/tav_chart1.bmp"},
+        {"a folder entry of a part's name", {{"word/document.xml", "a"}, {"word/document.xml/", ""}}, "word/document.xml"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZipPackage package;
+        TRefusal refusal;
+        const bool readable = std::string_view(c.clash).empty();
+        EXPECT_EQ(package.Read(StoredZip(c.entries), TZipPackage::kDefaultMaxTotalBytes, &refusal), readable);
+        EXPECT_EQ(refusal.kind, readable ? TRefusalKind::None : TRefusalKind::PartIsFolder);
+        EXPECT_EQ(refusal.part, c.clash);
+        EXPECT_EQ(package.Parts().empty(), !readable);
+    }
 }
 
 // Empty entries named "word/p0", "word/p1" ...

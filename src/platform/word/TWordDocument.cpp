@@ -18,6 +18,7 @@ constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.o
 constexpr const char* kPackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kImageRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 constexpr const char* kContentTypesPart = "[Content_Types].xml";
+constexpr const char* kPackageRelationshipsPart = "_rels/.rels";
 constexpr double kEmuPerPoint = 12700.0;
 
 std::string FolderOf(const std::string& part)
@@ -140,7 +141,7 @@ struct TWordDocument::TImpl {
 
     TRefusal Open(std::string_view bytes);
     bool FindMainNamespace(pugi::xml_node root);
-    std::string MainDocumentPart() const;
+    static std::string MainDocumentPart(const pugi::xml_document& packageRelationships);
     std::string RelationshipsPart() const;
     pugi::xml_node Cell(int table, int row, int column);
     const std::vector<pugi::xml_node>& Tables();
@@ -168,20 +169,17 @@ bool TWordDocument::TImpl::FindMainNamespace(pugi::xml_node root)
     return true;
 }
 
-std::string TWordDocument::TImpl::MainDocumentPart() const
+// The main document as the package's relationships name it; empty when they name none.
+std::string TWordDocument::TImpl::MainDocumentPart(const pugi::xml_document& packageRelationships)
 {
-    const std::string* relationships = package.Part("_rels/.rels");
-    pugi::xml_document rels;
-    if (relationships != nullptr && ParseXmlPart(rels, *relationships) == TRefusalKind::None) {
-        for (pugi::xml_node rel : rels.document_element().children()) {
-            const std::string_view type = rel.attribute("Type").value();
-            if (LocalName(rel.name()) != "Relationship" || !type.ends_with("/officeDocument")) continue;
-            std::string target = rel.attribute("Target").value();
-            if (!target.empty() && target.front() == '/') target.erase(0, 1);
-            return target;
-        }
+    for (pugi::xml_node rel : packageRelationships.document_element().children()) {
+        const std::string_view type = rel.attribute("Type").value();
+        if (LocalName(rel.name()) != "Relationship" || !type.ends_with("/officeDocument")) continue;
+        std::string target = rel.attribute("Target").value();
+        if (!target.empty() && target.front() == '/') target.erase(0, 1);
+        if (!target.empty()) return target;
     }
-    return "word/document.xml";
+    return {};
 }
 
 std::string TWordDocument::TImpl::RelationshipsPart() const
@@ -292,11 +290,16 @@ pugi::xml_node TWordDocument::TImpl::SplitAt(pugi::xml_node paragraph, std::size
 
 std::string TWordDocument::TImpl::AddImagePart(std::string picture, std::string_view extension)
 {
+    // In media/ beside the document, where Word keeps pictures; beside the document itself where a
+    // part bears the name media, which then cannot be a folder. Every name passed over is one part's
+    // (its own, or one inside it taken as a folder: the folders above it hold the document), so the
+    // search ends.
     const std::string folder = FolderOf(documentPart);
+    const std::string media = package.Has(folder + "media") ? "" : "media/";
     std::string name;
     for (int n = 1;; ++n) {
-        name = "media/tav_chart" + std::to_string(n) + "." + std::string(extension);
-        if (!package.Has(folder + name)) break;
+        name = media + "tav_chart" + std::to_string(n) + "." + std::string(extension);
+        if (package.NameTaken(folder + name).empty()) break;
     }
     package.SetPart(folder + name, std::move(picture));
     AddContentType(extension);
@@ -353,15 +356,27 @@ TRefusal TWordDocument::TImpl::Open(std::string_view bytes)
 {
     TRefusal refusal;
     if (!package.Read(bytes, TZipPackage::kDefaultMaxTotalBytes, &refusal)) return refusal;
-    documentPart = MainDocumentPart();
-    const auto parse = [this](pugi::xml_document& into, const std::string& part) -> TRefusal {
-        const TRefusalKind kind = ParseXmlPart(into, *package.Part(part));
-        return kind == TRefusalKind::None ? TRefusal() : TRefusal(kind, part);
+    const auto parse = [this](pugi::xml_document& into, const std::string& part) {
+        TRefusal why = ParseXmlPart(into, *package.Part(part));
+        if (why.kind != TRefusalKind::None) why.part = part;
+        return why;
     };
     if (!package.Has(kContentTypesPart)) return TRefusalKind::NoContentTypes;
     if (refusal = parse(contentTypes, kContentTypesPart); refusal.kind != TRefusalKind::None) return refusal;
-    if (package.Has(RelationshipsPart()) && (refusal = parse(relationships, RelationshipsPart())).kind != TRefusalKind::None)
+    // Only the package's relationships tell a reader which part is the document: without them a
+    // report would have none that it finds.
+    if (!package.Has(kPackageRelationshipsPart)) return TRefusalKind::NoPackageRelationships;
+    pugi::xml_document packageRelationships;
+    if (refusal = parse(packageRelationships, kPackageRelationshipsPart); refusal.kind != TRefusalKind::None) return refusal;
+    documentPart = MainDocumentPart(packageRelationships);
+    if (documentPart.empty()) return {TRefusalKind::NoMainRelationship, kPackageRelationshipsPart};
+    if (!package.Has(RelationshipsPart())) {
+        // The picture's relationship needs them, under the one name they can have.
+        if (std::string taken = package.NameTaken(RelationshipsPart()); !taken.empty())
+            return {TRefusalKind::PartIsFolder, std::move(taken)};
+    } else if (refusal = parse(relationships, RelationshipsPart()); refusal.kind != TRefusalKind::None) {
         return refusal;
+    }
     if (!package.Has(documentPart)) return TRefusalKind::NoMainDocument;
     if (refusal = parse(document, documentPart); refusal.kind != TRefusalKind::None) return refusal;
     if (!FindMainNamespace(document.document_element())) return {TRefusalKind::NotWordDocument, documentPart};

@@ -17,10 +17,12 @@ public:
     TWordDocument& operator=(const TWordDocument&) = delete;
 
     // Opens the document held in Bytes. False when they are no Word document: no zip archive (or one
-    // TZipPackage refuses), no content types or main document part, a main document that is not
-    // Word's XML, or a main document, content types or relationships of it that do not parse within
-    // the bounds of ParseXmlPart; Refusal (when given) then says why, and the document stays as it
-    // was. The selection stands at the start of the document.
+    // TZipPackage refuses), no content types, no package relationships or none that name the main
+    // document part, no such part, a main document that is not Word's XML, or a main document,
+    // content types or relationships (the package's or the document's) that do not parse within the
+    // bounds of ParseXmlPart; or when a part of the template bears the name of the folder of the
+    // document's relationships, which the document lacks. Refusal (when given) then says why, and the
+    // document stays as it was. The selection stands at the start of the document.
     bool Open(std::string_view bytes, TRefusal* refusal = nullptr);
 
     // As Word's Tables.Count: the tables of the document's text, not those nested in a cell.

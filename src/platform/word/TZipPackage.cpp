@@ -103,6 +103,7 @@ TRefusal ReadParts(std::string_view bytes, std::size_t maxTotalBytes, TParts& pa
     };
     std::vector<TEntry> entries;
     std::set<std::string> keys;
+    std::set<std::string> folders;  // every folder a name stands in, and the folder entries
     zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -112,12 +113,18 @@ TRefusal ReadParts(std::string_view bytes, std::size_t maxTotalBytes, TParts& pa
         if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return {TRefusalKind::NotZip};
         std::string name = stat.name;
         if (!IsSafePartName(name) || records.namesWithNul.count(name) != 0) return {TRefusalKind::BadPartName};
+        const std::string key = PartNameKey(name);
+        for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
+            folders.insert(key.substr(0, slash));
         if (name.back() == '/') continue;  // a folder entry holds nothing
-        if (!keys.insert(PartNameKey(name)).second) return {TRefusalKind::BadPartName};
+        if (!keys.insert(key).second) return {TRefusalKind::BadPartName};
         if (stat.size > maxTotalBytes - declared) return {TRefusalKind::UnpackedTooLarge};
         declared += stat.size;
         entries.push_back({static_cast<zip_uint64_t>(i), std::move(name), stat.size});
     }
+    // No program unpacks a file and a folder of one name.
+    for (const TEntry& entry : entries)
+        if (folders.count(PartNameKey(entry.name)) != 0) return {TRefusalKind::PartIsFolder, entry.name};
 
     // The declared sizes are the archive's word only: what inflates is counted, and a part that
     // grows past what it declared stops there.
@@ -166,6 +173,17 @@ const std::string* TZipPackage::Part(std::string_view name) const
 {
     const std::size_t i = IndexOf(name);
     return i < FParts.size() ? &FParts[i].second : nullptr;
+}
+
+std::string TZipPackage::NameTaken(std::string_view name) const
+{
+    const std::string key = PartNameKey(name) + "/";
+    for (const auto& [part, content] : FParts) {
+        const std::string other = PartNameKey(part) + "/";
+        if (key.starts_with(other)) return part;
+        if (other.starts_with(key)) return std::string(name);
+    }
+    return {};
 }
 
 void TZipPackage::SetPart(std::string_view name, std::string content)

@@ -14,9 +14,9 @@ class TZipPackage {
 public:
     // False when Bytes is no readable zip archive, or one larger than kMaxArchiveBytes, of more than
     // kMaxEntries entries or of a central directory larger than kMaxDirectoryBytes; when a part's
-    // name as stored is not a safe one (see IsSafePartName) or two parts bear one name (as Office
-    // compares names); or when the parts together inflate past MaxTotalBytes or to other sizes than
-    // they declare. A hostile archive can thus neither make us allocate without bound nor have us edit
+    // name as stored is not a safe one (see IsSafePartName), two parts bear one name (as Office
+    // compares names) or a part's name is the folder of another's; or when the parts together inflate
+    // past MaxTotalBytes or to other sizes than they declare. A hostile archive can thus neither make us allocate without bound nor have us edit
     // one part while another of its name is what gets written. The package is then unchanged, and
     // Refusal (when given) says why.
     bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes, TRefusal* refusal = nullptr);
@@ -25,6 +25,10 @@ public:
     bool Has(std::string_view name) const;
     // nullptr when there is no such part.
     const std::string* Part(std::string_view name) const;
+    // The name that keeps a part Name from being added, no unpacker making a file and a folder of one
+    // name: a part's that Name stands for or whose name is a folder of Name, or Name when it is the
+    // folder of a part; empty when Name can be added.
+    std::string NameTaken(std::string_view name) const;
     // Replaces the part that Name stands for, in its place and under Name (LibreOffice, unlike Office,
     // finds a part only by the very name a relationship gives), or adds it at the end.
     void SetPart(std::string_view name, std::string content);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "XmlEncoding.h"
+
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
@@ -23,19 +25,28 @@ bool TooDeep(pugi::xml_document& document)
 
 }  // namespace
 
-TRefusalKind ParseXmlPart(pugi::xml_document& document, const std::string& text)
+TRefusal ParseXmlPart(pugi::xml_document& document, const std::string& text)
 {
+    // The bound on bytes is the part's as stored, before it is converted.
+    if (text.size() > kMaxXmlPartBytes) return {TRefusalKind::XmlTooLarge};
+    std::string utf8;
+    std::string encoding;
+    if (const TRefusalKind kind = XmlTextInUtf8(text, utf8, encoding); kind != TRefusalKind::None) return {kind, {}, encoding};
     // Every node but text starts with "<", and text stands between two of them: counting them
     // bounds the nodes before any is made.
-    if (text.size() > kMaxXmlPartBytes) return TRefusalKind::XmlTooLarge;
-    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxXmlPartTags) return TRefusalKind::XmlTooManyTags;
-    if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) {
+    if (static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '<')) > kMaxXmlPartTags) return {TRefusalKind::XmlTooManyTags};
+    if (!document.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8)) {
         document.reset();
-        return TRefusalKind::NotXml;
+        return {TRefusalKind::NotXml};
     }
-    if (!TooDeep(document)) return TRefusalKind::None;
-    document.reset();
-    return TRefusalKind::XmlTooDeep;
+    if (TooDeep(document)) {
+        document.reset();
+        return {TRefusalKind::XmlTooDeep};
+    }
+    const pugi::xml_node declaration = document.first_child();
+    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+        declaration.attribute("encoding").set_value("UTF-8");
+    return {};
 }
 
 std::string SerialiseXmlPart(const pugi::xml_document& document)

@@ -17,11 +17,14 @@ constexpr std::size_t kMaxXmlPartBytes = 2u << 20;
 constexpr std::size_t kMaxXmlPartTags = 200000;  // opening, closing and empty tags, comments and the like
 constexpr int kMaxXmlDepth = 256;                // levels of nodes, the root element the first
 
-// Parses Text into Document: None, or why it was not parsed (no well-formed XML, larger, of more tags
-// or deeper than the bounds); Document is then empty.
-TRefusalKind ParseXmlPart(pugi::xml_document& document, const std::string& text);
+// Parses Text into Document: None, or why it was not parsed (an encoding it cannot be read in, no
+// well-formed XML, larger, of more tags or deeper than the bounds); Document is then empty, and the
+// refusal names the encoding where that is what is wrong (the caller names the part). A part in
+// another encoding than UTF-8 is parsed from its text in UTF-8 (see XmlTextInUtf8), and its
+// declaration then says UTF-8, as the part is written.
+TRefusal ParseXmlPart(pugi::xml_document& document, const std::string& text);
 
-// The part's text, with one XML declaration: the document's own, or a new one when it has none.
+// The part's text in UTF-8, with one XML declaration: the document's own, or a new one when it has none.
 std::string SerialiseXmlPart(const pugi::xml_document& document);
 
 // "t" of "w:t".
