@@ -26,8 +26,8 @@ export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=offscreen
 fail() { echo "$*"; exit 1; }
 
-# Whether bit Signal is set in the mask Field (SigBlk: held, SigCgt: handled) of the program; false
-# until the fork has become the program.
+# Whether bit Signal is set in the mask Field (SigBlk: held) of the program; false until the fork has
+# become the program.
 has_bit() {
   local key value
   [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$copy" ] || return 1
@@ -35,6 +35,22 @@ has_bit() {
     if [ "$key" = "$1:" ]; then (( (16#$value >> ($2 - 1)) & 1 )) && return 0 || return 1; fi
   done <"/proc/$pid/status" 2>/dev/null
   return 1
+}
+
+# Whether the program takes the signals: its thread that waits for them (tav-signals) is there.
+signals_taken() {
+  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$copy" ] || return 1
+  grep -qx tav-signals "/proc/$pid"/task/*/comm 2>/dev/null
+}
+
+# Waits up to a minute for the program to take the signals; What names the round.
+wait_until_up() {
+  for _ in $(seq 1200); do
+    signals_taken && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$1: the program ended early"
+    sleep 0.05
+  done
+  fail "$1: the program does not take the signals a minute after its start"
 }
 
 # Starts the program, the signal Ignored by its launcher when given.
@@ -66,13 +82,9 @@ closed_normally() {
   echo "$1: closed normally"
 }
 
-# Up: the program handles SIGTERM (bit 15 of its caught mask).
+# Up: the program takes the signals.
 start
-for _ in $(seq 1200); do
-  has_bit SigCgt 15 && break
-  kill -0 "$pid" 2>/dev/null || fail "program ended early"
-  sleep 0.05
-done
+wait_until_up "SIGTERM once up"
 kill -TERM "$pid"
 closed_normally "SIGTERM once up"
 
@@ -102,7 +114,7 @@ for round in "TERM 15" "HUP 1"; do
     sleep 0.05
   done
   has_bit SigBlk "$number" || fail "SIG$name: the program does not hold the signal while it starts"
-  ! has_bit SigCgt "$number" || fail "SIG$name: handled already: the display was not waited for"
+  ! signals_taken || fail "SIG$name: taken already: the display was not waited for"
   kill "-$name" "$pid"
   kill -CONT "$xserver"
   closed_normally "SIG$name during start-up${ignored:+, ignored by the launcher}"
