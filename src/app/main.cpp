@@ -3,6 +3,7 @@
 
 #include "CloseOnSignal.h"
 #include "ProgramEnd.h"
+#include "StandardStreams.h"
 #include "core/Settings.h"
 #include "dialogs/InstrumentDialogs.h"
 #include "dialogs/UDlgSetParam.h"
@@ -18,7 +19,8 @@
 
 int main(int argc, char* argv[])
 {
-    HoldTerminationSignals();  // before anything that takes time: the handling is not there yet
+    OpenClosedStandardStreams();  // before anything opens a file
+    HoldTerminationSignals();     // before anything that takes time: the handling is not there yet
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVTavsystem"));
     // --port DEVICE: this run talks to DEVICE (the stand-in instrument, say); Ruv.ini keeps its port.

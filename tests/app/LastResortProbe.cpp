@@ -10,9 +10,11 @@
 
 #include "app/CloseOnSignal.h"
 #include "app/ProgramEnd.h"
+#include "app/StandardStreams.h"
 
 int main(int argc, char* argv[])
 {
+    OpenClosedStandardStreams();
     HoldTerminationSignals();
     QCoreApplication app(argc, argv);
     CloseOnTerminationSignals([](std::chrono::steady_clock::time_point) {}, ProgramLastResort());

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program closes normally on a signal: it exits with 0 and leaves its settings, its recent-files
-# list and the scrambled password behind. Once when it is up; and twice with the signal coming during
+# list and the scrambled password behind. Once when it is up; twice with the signal coming during
 # start-up, before its handling is set: from a launcher that leaves SIGTERM as it is, and from one that
 # ignores SIGHUP (as nohup does). Start-up is made to last there: the program's display is a virtual X
-# server stopped until the signal has been sent, so the program waits for it inside start-up. Runs a
-# copy of the program in a folder of its own.
+# server stopped until the signal has been sent, so the program waits for it inside start-up. And once
+# on that display started with its standard streams closed, which the files it opens (the X
+# connection) never become. Runs a copy of the program in a folder of its own.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -53,14 +54,15 @@ wait_until_up() {
   fail "$1: the program does not take the signals a minute after its start"
 }
 
-# Starts the program, the signal Ignored by its launcher when given.
+# Starts the program: the signal Ignored by its launcher when given, or with "closed" its standard
+# streams closed.
 start() {
   rm -rf "$work/Ruv.ini" "$work/OldFile.dat" "$work/config"
-  if [ -n "${1:-}" ]; then
-    (trap '' "$1"; exec "$copy") &
-  else
-    "$copy" &
-  fi
+  case "${1:-}" in
+    "") "$copy" & ;;
+    closed) "$copy" <&- >&- 2>&- & ;;
+    *) (trap '' "$1"; exec "$copy") & ;;
+  esac
   pid=$!
 }
 
@@ -119,3 +121,14 @@ for round in "TERM 15" "HUP 1"; do
   kill -CONT "$xserver"
   closed_normally "SIG$name during start-up${ignored:+, ignored by the launcher}"
 done
+
+# Standard streams closed, as `2>&-` leaves standard error: each is /dev/null by the time the program
+# is up, so its connection to the display is none of them, and it closes normally.
+start closed
+wait_until_up "standard streams closed"
+for fd in 0 1 2; do
+  target=$(readlink "/proc/$pid/fd/$fd" 2>/dev/null) || target="closed"
+  [ "$target" = /dev/null ] || fail "standard streams closed: descriptor $fd is $target"
+done
+kill -TERM "$pid"
+closed_normally "SIGTERM, started with its standard streams closed"
