@@ -145,11 +145,11 @@ QString BlockedSignals(const QString& listing)
     return {};
 }
 
-// Signal to the process, once the program has taken it: from then on the close request stands, as it
-// does for the operator's next click once the signal has arrived.
-[[nodiscard]] bool SignalTaken(int signal = SIGTERM)
+// SIGTERM to the process, once the program has taken it: from then on the close request stands, as
+// it does for the operator's next click once the signal has arrived.
+[[nodiscard]] bool SignalTaken()
 {
-    ::kill(::getpid(), signal);
+    ::kill(::getpid(), SIGTERM);
     for (int looks = 0; looks < 5000 && !CloseRequested(); ++looks) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     VERIFY2_OR_FALSE(CloseRequested(), "the signal was not taken within five seconds");
     return true;
