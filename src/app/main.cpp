@@ -2,10 +2,12 @@
 
 #include "CloseOnSignal.h"
 #include "Program.h"
+#include "StandardStreams.h"
 
 int main(int argc, char* argv[])
 {
-    HoldTerminationSignals();  // before anything that takes time: the handling is not there yet
+    OpenClosedStandardStreams();  // before anything opens a file
+    HoldTerminationSignals();     // before anything that takes time: the handling is not there yet
     QApplication app(argc, argv);
     return RunProgram(app);
 }

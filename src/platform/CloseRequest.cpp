@@ -4,9 +4,8 @@
 
 namespace {
 
-// Lock-free, so that a signal handler may set it.
+// Set by the thread that takes the signals, read by any.
 std::atomic<bool> gCloseRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
 // Once the program has been asked to close (a signal), nothing new starts: no command that starts or
 // powers anything goes to the instrument, and no other program is opened. The request is noted by
-// the signal handler the moment the signal arrives, so that a main thread that was busy (a pause of
-// the test run, say) sees it before its next step, not only once it reads the signal pipe.
+// the thread that takes the signals the moment one arrives, so that a main thread that was busy (a
+// pause of the test run, say) sees it before its next step, not only once it reads the signal pipe.
 
-// Async-signal-safe; readable from any thread.
+// Set and read from any thread.
 void NoteCloseRequest() noexcept;
 bool CloseRequested() noexcept;
 

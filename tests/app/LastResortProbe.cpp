@@ -1,8 +1,7 @@
-// A program whose main thread blocks for good once the signal handling is installed as main installs
-// it: only the last resort can end it on a signal. It says "ready" on standard output once signals
-// are handled, and returns 0 when its standard input closes. Arguments: none for the program's own
-// bounds, else the same-request time and the bounds after the first and after a second request, in
-// milliseconds.
+// A program that starts as the program starts and takes the signals with the program's own bounds, then
+// blocks its main thread for good in a read(2) of its standard input: on a signal only the last resort
+// can end it. It says "ready" on standard output once the signals are taken, and returns 0 when its
+// standard input closes.
 #include <QCoreApplication>
 
 #include <chrono>
@@ -11,17 +10,14 @@
 
 #include "app/CloseOnSignal.h"
 #include "app/ProgramEnd.h"
+#include "app/StandardStreams.h"
 
 int main(int argc, char* argv[])
 {
+    OpenClosedStandardStreams();
     HoldTerminationSignals();
     QCoreApplication app(argc, argv);
-    TLastResort bounds = ProgramLastResort();
-    if (argc == 4) {
-        using std::chrono::milliseconds;
-        bounds = {milliseconds(std::atol(argv[1])), milliseconds(std::atol(argv[2])), milliseconds(std::atol(argv[3]))};
-    }
-    CloseOnTerminationSignals([](std::chrono::steady_clock::time_point) {}, bounds);
+    CloseOnTerminationSignals([](std::chrono::steady_clock::time_point) {}, ProgramLastResort());
     std::printf("ready\n");
     std::fflush(stdout);
     char byte = 0;

@@ -1,12 +1,13 @@
-// Closing by a signal, with the stand-in instrument on a pseudo-terminal: the signal handler of the
-// program is installed once for the whole test program, as main installs it, and real signals are
-// sent to it. A run on the instrument is stopped and its source switched off, an acquisition ended,
-// before the port closes; nothing new starts or opens after the signal; a window that refuses to
-// close cannot keep the program; both rules of the close go by the signals' arrival, however long
-// the main thread was busy; a closed standard error does not kill the close, and nothing is said
-// there before the windows were asked to close; the waits the close ends say nothing of a lost link;
-// the signal pipe never blocks, keeps errno and stays out of the programs started. The last resort,
-// which ends the process without the main thread, is tried on a program of its own.
+// Closing by a signal, with the stand-in instrument on a pseudo-terminal: the signals are taken once
+// for the whole test program, as main takes them, and real signals are sent to it. A run on the
+// instrument is stopped and its source switched off, an acquisition ended, before the port closes;
+// nothing new starts or opens after the signal; a window that refuses to close cannot keep the
+// program; both rules of the close go by the signals' arrival, however long the main thread was busy;
+// a closed standard error does not kill the close, and nothing is said there before the windows were
+// asked to close; the waits the close ends say nothing of a lost link; the thread that takes the
+// signals never blocks on their pipe, which stays out of the programs started, and those programs
+// take the signals. The last resort, which ends the process without the main thread, is tried on a
+// program of its own (LastResortTest).
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
@@ -29,7 +30,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -135,6 +135,26 @@ public:
 
 int Occurrences(const QString& text, const char* what) { return int(text.count(QString::fromUtf8(what))); }
 
+// The mask of blocked signals in a /proc/PID/status listing (hexadecimal), empty while it has none.
+QString BlockedSignals(const QString& listing)
+{
+    QFile file(listing);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("SigBlk:")) return QString::fromLatin1(line.mid(7).trimmed());
+    return {};
+}
+
+// SIGTERM to the process, once the program has taken it: from then on the close request stands, as
+// it does for the operator's next click once the signal has arrived.
+[[nodiscard]] bool SignalTaken()
+{
+    ::kill(::getpid(), SIGTERM);
+    for (int looks = 0; looks < 5000 && !CloseRequested(); ++looks) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    VERIFY2_OR_FALSE(CloseRequested(), "the signal was not taken within five seconds");
+    return true;
+}
+
 }  // namespace
 
 class UnattendedCloseTest : public TWindowTestCase {
@@ -219,13 +239,16 @@ class UnattendedCloseTest : public TWindowTestCase {
         return true;
     }
 
+public:
+    // Before the application and Qt Test's own threads, as main holds the signals before anything.
+    static void initMain() { HoldTerminationSignals(); }
+
 private slots:
     void initTestCase()
     {
         SetMainThread(&mainThread);
         const std::set<std::string> before = OpenSockets();
         // As main has it; the last resort far off, since this program goes on after each close.
-        HoldTerminationSignals();
         TLastResort lastResort = ProgramLastResort();
         lastResort.afterFirst = lastResort.afterSecond = std::chrono::hours(1);
         CloseOnTerminationSignals(
@@ -525,7 +548,7 @@ private slots:
         TDialogDriver driver;
         driver.When([sourceButton] { return TestDialog() && (sourceButton ? TestDialog()->BtnStart : TestDialog()->BtnTest)->isEnabled(); },
                     [sourceButton] {
-                        ::kill(::getpid(), SIGTERM);
+                        if (!SignalTaken()) return;
                         (sourceButton ? TestDialog()->BtnStart : TestDialog()->BtnTest)->click();
                     });
         rig.Frm().ActTest->trigger();
@@ -566,7 +589,7 @@ private slots:
         else
             driver.When([] { return TDialogDriver::Showing<TFrmProcess>() != nullptr; }, [&] { progressShown = true; });
         driver.When([] { return TestDialog() != nullptr; }, [&] { dialogShown = true; });
-        if (when == 0) ::kill(::getpid(), SIGTERM);
+        if (when == 0) QVERIFY(SignalTaken());
         // The main thread sleeps after the set-up: the signal comes from here once the stand-in has it.
         std::thread afterTheSetUp([&] {
             if (when != 1) return;
@@ -594,7 +617,7 @@ private slots:
         TFrmVoltageCheck calibration(rig.Frm());
         for (bool signalled : {true, false}) {
             ForgetTerminationSignals();
-            if (signalled) ::kill(::getpid(), SIGTERM);
+            if (signalled) QVERIFY(SignalTaken());
             calibration.BtnOkClick();
             ShellOpen(QStringLiteral("/tmp/报表.docx"));
             QCOMPARE(calibration.Busy(), !signalled);
@@ -756,51 +779,6 @@ private slots:
         QVERIFY(!rig.Frm().PortOpen());
     }
 
-    // Without the main thread (blocked here for good, in a program of its own): the process ends all
-    // the same, saving nothing, and says so. The program's own bounds after one signal; a second
-    // signal a second and a half later brings the end forward, two 20 ms apart do not.
-    void theLastResortEndsAProgramWhoseMainThreadIsBlocked_data()
-    {
-        QTest::addColumn<bool>("programBounds");
-        QTest::addColumn<int>("gapMs");  // before a second signal; 0: none
-        QTest::addColumn<bool>("ends");
-        QTest::newRow("one signal") << true << 0 << true;
-        QTest::newRow("a second one 1.5 s later") << false << 1500 << true;
-        QTest::newRow("a second one 20 ms later") << false << 20 << false;
-    }
-    void theLastResortEndsAProgramWhoseMainThreadIsBlocked()
-    {
-        QFETCH(bool, programBounds);
-        QFETCH(int, gapMs);
-        QFETCH(bool, ends);
-        QStringList arguments;
-        if (!programBounds) {  // the first signal's bound out of reach: only a second signal can end it
-            const TLastResort bounds = ProgramLastResort();
-            arguments << QString::number(bounds.sameRequest.count()) << QStringLiteral("3600000")
-                      << QString::number(bounds.afterSecond.count());
-        }
-        QProcess probe;
-        probe.start(QStringLiteral(TAV_LAST_RESORT_PROBE), arguments);
-        QVERIFY(probe.waitForReadyRead(30000));  // its handling is installed
-        QCOMPARE(probe.readAllStandardOutput(), QByteArray("ready\n"));
-        ::kill(static_cast<pid_t>(probe.processId()), SIGTERM);
-        if (gapMs > 0) {
-            QTest::qWait(gapMs);
-            ::kill(static_cast<pid_t>(probe.processId()), SIGTERM);
-        }
-        // Only guards: ending takes seconds; not ending is waited for past the second's bound.
-        const bool ended = probe.waitForFinished(ends ? 30000 : 5000);
-        if (!ended) {
-            probe.closeWriteChannel();  // its main thread comes back and ends it
-            QVERIFY(probe.waitForFinished(30000));
-        }
-        QCOMPARE(ended, ends);
-        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(probe.exitCode(), ends ? 1 : 0);
-        const QString said = QString::fromUtf8(probe.readAllStandardError());
-        QCOMPARE(said.contains(QStringLiteral("已强行结束")), ends);
-    }
-
     // The end of the desktop session, as the session manager tells it through main's wiring: it may
     // still be cancelled, so the test is set aside, nothing is asked, and the window and the link stay
     // as they are.
@@ -827,35 +805,35 @@ private slots:
         QVERIFY(recorder->Messages().empty());
     }
 
-    // A burst of signals while nothing reads the pipe: the handler neither blocks on the full pipe
-    // nor changes the errno of the code it interrupted. Sent from a child, which shares the pipe,
-    // so that a handler that blocked cannot hang the test.
-    void theSignalHandlerNeverBlocksAndKeepsErrno()
+    // A burst of signals while nothing reads their pipe (no events handled meanwhile): the thread
+    // that takes them never blocks on the full pipe, and each one still notes the close request.
+    void theSignalThreadNeverBlocksOnAFullPipe()
     {
         const int handledBefore = FSignalsHandled;
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            for (int i = 0; i < 100000; ++i) {
-                errno = E2BIG;
-                ::raise(SIGTERM);
-                if (errno != E2BIG) ::_exit(3);
-            }
-            ::_exit(0);
+        for (int signal = 1; signal <= 1000; ++signal) {  // far more than the pipe's buffer holds
+            ForgetTerminationSignals();
+            QVERIFY2(SignalTaken(), qPrintable(QStringLiteral("signal %1 of the burst").arg(signal)));
         }
-        // No events handled meanwhile: nothing reads the pipe while the child fills it.
-        int status = -1;
-        pid_t ended = 0;
-        for (int i = 0; i < 3000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i) ::usleep(10000);
-        if (ended == 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            QFAIL("the signal handler blocked");
-        }
-        QVERIFY2(WIFEXITED(status), "the child did not end normally");
-        QCOMPARE(WEXITSTATUS(status), 0);  // 3: errno changed by the handler
-        // What the child's signals left in the pipe is read without effect: no close was asked for.
+        // What the burst left in the pipe is read without effect: no close was asked for.
         QTRY_VERIFY(FSignalsHandled > handledBefore);
+    }
+
+    // A program started while the signals are held (the calculator, the desktop's opener for an
+    // export) gets them as the launcher gave this one: not blocked, so that they end it.
+    void aStartedProgramTakesTheSignals()
+    {
+        QTemporaryFile status;
+        QVERIFY(status.open());
+        QProcess program;  // as the calculator is started
+        program.setProgram(QStringLiteral("/bin/cat"));
+        program.setArguments({QStringLiteral("/proc/self/status")});
+        program.setStandardOutputFile(status.fileName());
+        QVERIFY(program.startDetached());
+        QString blocked;
+        QTRY_VERIFY((blocked = BlockedSignals(status.fileName())).size() > 0);
+        const qulonglong mask = blocked.toULongLong(nullptr, 16);
+        for (int signal : {SIGHUP, SIGINT, SIGTERM})
+            QVERIFY2(!(mask >> (signal - 1) & 1), qPrintable(QStringLiteral("signal %1 blocked: %2").arg(signal).arg(blocked)));
     }
 
     // The programs the exports open (the desktop's opener) do not get the signal pipe; the pipe does

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program closes normally on a signal: it exits with 0 and leaves its settings, its recent-files
-# list and the scrambled password behind. Once when it is up; and twice with the signal coming during
+# list and the scrambled password behind. Once when it is up; twice with the signal coming during
 # start-up, before its handling is set: from a launcher that leaves SIGTERM as it is, and from one that
 # ignores SIGHUP (as nohup does). Start-up is made to last there: the program's display is a virtual X
-# server stopped until the signal has been sent, so the program waits for it inside start-up. Runs a
-# copy of the program in a folder of its own.
+# server stopped until the signal has been sent, so the program waits for it inside start-up. And once
+# on that display started with its standard streams closed, which the files it opens (the X
+# connection) never become. Runs a copy of the program in a folder of its own.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -26,8 +27,8 @@ export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=offscreen
 fail() { echo "$*"; exit 1; }
 
-# Whether bit Signal is set in the mask Field (SigBlk: held, SigCgt: handled) of the program; false
-# until the fork has become the program.
+# Whether bit Signal is set in the mask Field (SigBlk: held) of the program; false until the fork has
+# become the program.
 has_bit() {
   local key value
   [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$copy" ] || return 1
@@ -37,14 +38,31 @@ has_bit() {
   return 1
 }
 
-# Starts the program, the signal Ignored by its launcher when given.
+# Whether the program takes the signals: its thread that waits for them (tav-signals) is there.
+signals_taken() {
+  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$copy" ] || return 1
+  grep -qx tav-signals "/proc/$pid"/task/*/comm 2>/dev/null
+}
+
+# Waits up to a minute for the program to take the signals; What names the round.
+wait_until_up() {
+  for _ in $(seq 1200); do
+    signals_taken && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$1: the program ended early"
+    sleep 0.05
+  done
+  fail "$1: the program does not take the signals a minute after its start"
+}
+
+# Starts the program: the signal Ignored by its launcher when given, or with "closed" its standard
+# streams closed.
 start() {
   rm -rf "$work/Ruv.ini" "$work/OldFile.dat" "$work/config"
-  if [ -n "${1:-}" ]; then
-    (trap '' "$1"; exec "$copy") &
-  else
-    "$copy" &
-  fi
+  case "${1:-}" in
+    "") "$copy" & ;;
+    closed) "$copy" <&- >&- 2>&- & ;;
+    *) (trap '' "$1"; exec "$copy") & ;;
+  esac
   pid=$!
 }
 
@@ -66,13 +84,9 @@ closed_normally() {
   echo "$1: closed normally"
 }
 
-# Up: the program handles SIGTERM (bit 15 of its caught mask).
+# Up: the program takes the signals.
 start
-for _ in $(seq 1200); do
-  has_bit SigCgt 15 && break
-  kill -0 "$pid" 2>/dev/null || fail "program ended early"
-  sleep 0.05
-done
+wait_until_up "SIGTERM once up"
 kill -TERM "$pid"
 closed_normally "SIGTERM once up"
 
@@ -102,8 +116,19 @@ for round in "TERM 15" "HUP 1"; do
     sleep 0.05
   done
   has_bit SigBlk "$number" || fail "SIG$name: the program does not hold the signal while it starts"
-  ! has_bit SigCgt "$number" || fail "SIG$name: handled already: the display was not waited for"
+  ! signals_taken || fail "SIG$name: taken already: the display was not waited for"
   kill "-$name" "$pid"
   kill -CONT "$xserver"
   closed_normally "SIG$name during start-up${ignored:+, ignored by the launcher}"
 done
+
+# Standard streams closed, as `2>&-` leaves standard error: each is /dev/null by the time the program
+# is up, so its connection to the display is none of them, and it closes normally.
+start closed
+wait_until_up "standard streams closed"
+for fd in 0 1 2; do
+  target=$(readlink "/proc/$pid/fd/$fd" 2>/dev/null) || target="closed"
+  [ "$target" = /dev/null ] || fail "standard streams closed: descriptor $fd is $target"
+done
+kill -TERM "$pid"
+closed_normally "SIGTERM, started with its standard streams closed"

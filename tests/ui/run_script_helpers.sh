@@ -67,7 +67,8 @@ start_run() {
   XAUTHORITY=$(sed -n 's/.* XAUTHORITY=\([^ ]*\) .*/\1/p' "$work/out")
 }
 
-# Waits until the program is fully up: it takes SIGINT itself (bit 2 of its caught set).
+# Waits until the program is fully up: it takes the signals itself (its thread that waits for them,
+# tav-signals, is there).
 wait_until_up() {
-  wait_for 'pid=$(pid_of tavsystem) && (( (16#$(awk "/^SigCgt:/ {print \$2}" /proc/$pid/status) >> 1) & 1 ))'
+  wait_for 'pid=$(pid_of tavsystem) && grep -qx tav-signals /proc/$pid/task/*/comm 2>/dev/null'
 }
