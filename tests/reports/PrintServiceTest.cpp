@@ -247,6 +247,8 @@ TEST(PrintServiceMissing, NoPrintServiceIsNoPrinterAndTakesNoJob)
 struct TShownPage {
     QString paper;  // its keyword
     bool landscape = false;
+    QStringList names;     // of every paper in its list, in turn
+    QStringList keywords;  // of the same papers
 };
 
 // Answers the next page set-up: notes what it shows, chooses the paper of Keyword (none: as shown)
@@ -259,7 +261,11 @@ public:
             auto* dialog = qobject_cast<TPageSetupDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             poll_.stop();
-            shown = TShownPage{dialog->cbPaper->currentData().toString(), dialog->RBLandscape->isChecked()};
+            shown = TShownPage{dialog->cbPaper->currentData().toString(), dialog->RBLandscape->isChecked(), {}, {}};
+            for (int i = 0; i < dialog->cbPaper->count(); ++i) {
+                shown->names << dialog->cbPaper->itemText(i);
+                shown->keywords << dialog->cbPaper->itemData(i).toString();
+            }
             if (!keyword.isEmpty()) {
                 const int index = dialog->cbPaper->findData(keyword);
                 if (index >= 0) dialog->cbPaper->setCurrentIndex(index);
@@ -303,6 +309,83 @@ TEST_F(PrintService, ThePageSetUpOpensOnThePaperTheNextPrintTakes)
     const TPrinted printed = LastPrinted(service, kOffice);
     EXPECT_EQ(printed.points, kA4Points.transposed());
     EXPECT_TRUE(printed.report);
+
+    // A queue without a driver names no paper: the set-up lists the report's own A4, which the next
+    // print asks for, landscape chosen there too (such a queue writes no file to look at).
+    const QString raw = QStringLiteral("Raw");
+    ASSERT_EQ(service.AddQueueWithoutDriver(raw), "");
+    ASSERT_EQ(service.MakeDefault(raw), "");
+    TPageSetUpAnswer third(QString(), true);
+    window.frm->ActPageSet->trigger();
+    ASSERT_TRUE(third.shown);
+    EXPECT_EQ(third.shown->paper, kA4);
+    EXPECT_EQ(third.shown->keywords, QStringList{kA4});
+    EXPECT_EQ(third.shown->names, QStringList{QStringLiteral("A4")});
+    EXPECT_FALSE(third.shown->landscape);
+    window.frm->ActPrint->trigger();
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
+    ASSERT_TRUE(service.WaitUntilPrinted(raw, 1));
+    ASSERT_EQ(service.Jobs(raw).size(), 1u);
+    EXPECT_EQ(service.Jobs(raw).back().media, kA4);
+}
+
+// OK in the page set-up makes what it shows the next print's paper. A paper chosen there that the
+// queue no longer offers (its driver changed) fails the print, and the set-up opens on the queue's own
+// paper; OK there takes it, and from then on the queue's default is followed as it changes.
+TEST_F(PrintService, OkInThePageSetUpMakesThePaperItShowsThePaperOfTheNextPrint)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
+    TSystemPrintWindow window;
+    struct Step {
+        const char* name;
+        std::function<std::string()> change;  // of the queue, before the step; none: as it is
+        bool setUp;                           // OK in the page set-up before the print
+        QString choose;                       // the paper chosen there; empty: as it opens
+        QString shown;                        // what it opens on
+        const char* message;                  // of the print; none: printed
+        QString media;                        // the printed job asks for
+        QSize points;
+    };
+    const Step steps[] = {
+        {"OK as it opens", nullptr, true, QString(), kA4, nullptr, kA4, kA4Points},
+        {"the queue's paper becomes Letter", [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Letter")); }, false,
+         QString(), QString(), nullptr, kLetter, kLetterPoints},
+        {"the roll chosen", nullptr, true, kRoll, kLetter, nullptr, kRoll, kRollPoints},
+        {"the queue's driver no longer has the roll",
+         [&] { return service.AddQueue(kOffice, QStringLiteral("A4"), TPrivatePrintService::kDriverWithMargins); }, false, QString(),
+         QString(), "打印失败！\r\r打印机：Office\r原因：打印机已不提供页面设置所选的纸张（55.03 x 220.13 mm）。", QString(), QSize()},
+        {"OK on the queue's own paper", nullptr, true, QString(), kA4, nullptr, kA4, kA4Points},
+        {"the queue's paper becomes Letter again",
+         [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Letter")); }, false, QString(), QString(), nullptr, kLetter,
+         kLetterPoints},
+    };
+    int printed = 0;
+    for (const Step& step : steps) {
+        if (step.change) {
+            ASSERT_EQ(step.change(), "") << step.name;
+        }
+        if (step.setUp) {
+            TPageSetUpAnswer answer(step.choose, false);
+            window.frm->ActPageSet->trigger();
+            ASSERT_TRUE(answer.shown) << step.name;
+            EXPECT_EQ(answer.shown->paper, step.shown) << step.name;
+            EXPECT_TRUE(step.choose.isEmpty() || answer.found) << step.name;
+        }
+        window.recorder.Clear();
+        window.frm->ActPrint->trigger();
+        if (step.message) {
+            ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
+            EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
+            EXPECT_EQ(service.Jobs(kOffice).size(), std::size_t(printed)) << step.name;
+            continue;
+        }
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(kOffice);
+        ASSERT_EQ(jobs.size(), std::size_t(printed)) << step.name;
+        EXPECT_EQ(jobs.back().media, step.media) << step.name;
+        EXPECT_EQ(LastPrinted(service, kOffice).points, step.points) << step.name;
+    }
 }
 
 // On a printer with margins (the driver cups-filters brings), the paper chosen in the page set-up is

@@ -39,9 +39,18 @@ TReportSheet TReportPrinter::QueueSheetOf(const TDefaultPrinter& printer)
     return {printer.paper.value_or(ReportsOwnPaper()), printer.orientation};
 }
 
-void TReportPrinter::ChooseSheet(const TDefaultPrinter& printer, const TReportSheet& sheet)
+TReportSheet TReportPrinter::SetUpSheetOf(const TDefaultPrinter& printer) const
 {
-    choice_ = TChoice{printer.name, sheet.paper, sheet.orientation};
+    const TSheetOnPrinter next = SheetOf(printer);
+    return next.sheet ? *next.sheet : QueueSheetOf(printer);
+}
+
+void TReportPrinter::ConfirmSetUp(const TDefaultPrinter& printer, const TReportSheet& opened, const TReportSheet& shown)
+{
+    if (shown.paper.keyword != opened.paper.keyword || shown.orientation != opened.orientation)
+        choice_ = TChoice{printer.name, shown.paper, shown.orientation};
+    else if (!SheetOf(printer).sheet)  // opened on the queue's own in place of a paper it no longer offers
+        choice_.reset();
 }
 
 QString PaperName(const TQueuePaper& paper)
