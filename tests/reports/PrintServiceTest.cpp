@@ -388,6 +388,110 @@ TEST_F(PrintService, OkInThePageSetUpMakesThePaperItShowsThePaperOfTheNextPrint)
     }
 }
 
+// The user's own default paper (lpoptions, in the service's home) is the next print's, asked for by
+// the queue's name for it also where the user names it otherwise.
+TEST_F(PrintService, TheUsersOwnDefaultPaperIsAskedForByTheQueuesNameForIt)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("Letter"));
+    TSystemPrintWindow window;
+    struct Step {
+        const char* name;
+        QString option;  // the user's own, for the queue
+        QString media;   // the job asks for
+        QSize points;
+    };
+    const Step steps[] = {
+        {"A4 by its common name", QStringLiteral("media=A4"), kA4, kA4Points},
+        {"the roll by the queue's name", QStringLiteral("media=") + kRoll, kRoll, kRollPoints},
+        {"and landscape", QStringLiteral("orientation-requested=4"), kRoll, kRollPoints.transposed()},
+    };
+    int printed = 0;
+    for (const Step& step : steps) {
+        ASSERT_EQ(service.SetUserOption(kOffice, step.option), "") << step.name;
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
+        EXPECT_EQ(service.Jobs(kOffice).back().media, step.media) << step.name;
+        EXPECT_EQ(LastPrinted(service, kOffice).points, step.points) << step.name;
+    }
+}
+
+// A roll whose driver's default is a custom size, which the service names no paper for: the report
+// takes the driver's own (by the queue's name for that size where it has one), asks the queue for it,
+// and the roll gets the strip on its own size. A service that stops while the driver is read is
+// waited for within the bound of the lookup.
+TEST_F(PrintService, TheRollsOwnCustomPaperIsTheNextPrintsPaper)
+{
+    const QString roll = QStringLiteral("Roll");
+    const QString custom = QStringLiteral("custom_80x200mm_80x200mm");
+    const QSize customPoints(227, 567);  // 226.77 x 566.93
+    struct Step {
+        const char* name;
+        QString pageSize;  // of the driver, set up as its default
+        QString media;     // the job asks for
+        QSize points;
+        QString shown;  // the name the set-up gives it
+    };
+    const Step steps[] = {
+        {"55 mm, a size the driver names Roll55", QStringLiteral("Custom.55x220mm"), kRoll, kRollPoints,
+         QStringLiteral("55.03 x 220.13 mm")},
+        {"80 mm, a size of its own", QStringLiteral("Custom.80x200mm"), custom, customPoints, QStringLiteral("80 x 200 mm")},
+    };
+    AddDefaultQueue(roll, QStringLiteral("A4"));
+    int printed = 0;
+    for (const Step& step : steps) {
+        ASSERT_EQ(service.SetDefaultPaper(roll, step.pageSize), "") << step.name;
+        TSystemPrintWindow window;  // a session of its own, without a choice
+        TServiceCall call;
+        const TPrinterLookup lookup = TCupsPrintService().DefaultPrinter(call);
+        ASSERT_TRUE(lookup.printer && lookup.printer->paper) << step.name;
+        EXPECT_EQ(lookup.printer->paper->keyword, step.media) << step.name;
+        EXPECT_TRUE(lookup.printer->Offered(step.media)) << step.name;
+
+        std::optional<TReportVariant> previewed;
+        WhenPreviewShows(window.commands, [&previewed](TFrmPreview& preview) {
+            previewed = preview.Report()->Variant();
+            preview.close();
+        });
+        window.frm->ActPrintView->trigger();
+        EXPECT_EQ(previewed, std::optional(TReportVariant::NarrowPortrait)) << step.name;
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(roll, ++printed)) << step.name;
+        EXPECT_EQ(service.Jobs(roll).back().media, step.media) << step.name;
+        const TPrinted on = LastPrinted(service, roll);
+        EXPECT_EQ(on.points, step.points) << step.name;
+        EXPECT_TRUE(on.report) << step.name;
+
+        // The set-up opens on it; landscape chosen there is printed on it.
+        TPageSetUpAnswer answer(QString(), true);
+        window.frm->ActPageSet->trigger();
+        ASSERT_TRUE(answer.shown) << step.name;
+        EXPECT_EQ(answer.shown->paper, step.media) << step.name;
+        EXPECT_EQ(answer.shown->names.value(answer.shown->keywords.indexOf(step.media)), step.shown) << step.name;
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(roll, ++printed)) << step.name;
+        EXPECT_EQ(service.Jobs(roll).back().media, step.media) << step.name;
+        EXPECT_EQ(LastPrinted(service, roll).points, step.points.transposed()) << step.name;
+    }
+
+    // The service stops as the driver is read: the window says so at the lookup's bound.
+    TSystemPrintWindow window;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    window.cups->BeforeStep = [this, stopped](TCupsPrintService::TStep step, const TServiceCall&) {
+        if (step == TCupsPrintService::TStep::ReadDriver && !stopped->exchange(true)) service.Freeze();
+    };
+    window.frm->ActPrint->trigger();
+    window.cups->BeforeStep = nullptr;
+    service.Thaw();
+    ASSERT_TRUE(*stopped);
+    ASSERT_EQ(window.recorder.Messages().size(), 1u) << Messages(window.recorder);
+    EXPECT_EQ(window.recorder.Messages().front().text,
+              "没有取得打印机，不能打印报告！\r\r原因：打印服务在5秒内没有应答。\r\r请检查打印服务，或用“打印预览”查看报告。");
+    EXPECT_EQ(service.Jobs(roll).size(), std::size_t(printed));
+}
+
 // On a printer with margins (the driver cups-filters brings), the paper chosen in the page set-up is
 // the paper of the next print: the job asks the queue for it, the printer is told it, and the page
 // is of its size; the strip's job on a roll asks for the roll by the queue's name for it.

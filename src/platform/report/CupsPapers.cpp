@@ -36,18 +36,22 @@ std::vector<TQueuePaper> OfferedPapers(http_t* http, cups_dest_t* dest, cups_din
     return papers;
 }
 
-std::optional<TQueuePaper> DefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::vector<TQueuePaper>& offered)
+std::optional<TQueuePaper> NamedDefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
 {
     const char* keyword = cupsGetOption("media", dest->num_options, dest->options);
     if (!keyword && info) {
         ipp_attribute_t* queueDefault = cupsFindDestDefault(http, dest, info, "media");
         keyword = queueDefault ? ippGetString(queueDefault, 0, nullptr) : nullptr;
     }
-    const std::optional<TQueuePaper> named = PaperOf(keyword);
-    if (!named) return std::nullopt;
-    for (const TQueuePaper& paper : offered)
-        if (paper.keyword == named->keyword || paper.size.isEquivalentTo(named->size)) return paper;
-    return named;
+    return PaperOf(keyword);
+}
+
+TQueuePaper AmongPapers(const TQueuePaper& paper, std::vector<TQueuePaper>& papers)
+{
+    for (const TQueuePaper& offered : papers)
+        if (offered.keyword == paper.keyword || offered.size.isEquivalentTo(paper.size)) return offered;
+    papers.insert(papers.begin(), paper);
+    return paper;
 }
 
 QPageLayout::Orientation DefaultOrientation(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "CupsDriverPaper.h"
 #include "CupsPapers.h"
 
 namespace {
@@ -149,7 +150,12 @@ TPrinterLookup TCupsPrintService::DefaultPrinter(TServiceCall& call)
         printer.name = QString::fromUtf8(dest->name);
         if (dest->instance) printer.name += QLatin1Char('/') + QString::fromUtf8(dest->instance);
         printer.papers = OfferedPapers(http, dest, info);
-        printer.paper = DefaultPaper(http, dest, info, printer.papers);
+        std::optional<TQueuePaper> paper = NamedDefaultPaper(http, dest, info);
+        if (!paper) {
+            Announce(TStep::ReadDriver, call);
+            paper = DriverDefaultPaper(http, dest->name);
+        }
+        if (paper) printer.paper = AmongPapers(*paper, printer.papers);
         printer.orientation = DefaultOrientation(http, dest, info);
         lookup.printer = std::move(printer);
     }

@@ -21,8 +21,9 @@ struct TQueuePaper {
 
 struct TDefaultPrinter {
     QString name;
-    // The papers its queue offers, and the one it gives a job that asks for none; none of either
-    // when the queue names no paper (a queue without a driver).
+    // The papers its queue offers, and the one among them it gives a job that asks for none (where
+    // the service names none, its driver's default); none of either when the queue names no paper
+    // (a queue without a driver).
     std::vector<TQueuePaper> papers;
     std::optional<TQueuePaper> paper;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
