@@ -24,6 +24,7 @@
 #include "PdfTools.h"
 #include "PrivatePrintService.h"
 #include "ReportFixture.h"
+#include "platform/report/CupsPapers.h"
 #include "platform/report/TCupsPrintService.h"
 #include "reports/UDlgMainReport.h"
 #include "platform/report/TPageSetupDialog.h"
@@ -226,6 +227,36 @@ TEST_F(PrintService, APrintThatTheQueueDoesNotTakeSaysSoAndAPausedQueueKeepsIt)
     ASSERT_EQ(removed, "");
     ASSERT_EQ(window.recorder.Messages().size(), 1u) << Messages(window.recorder);
     EXPECT_EQ(window.recorder.Messages().front().text, "打印失败！\r\r打印机：Gone\r原因：打印机已不存在。");
+}
+
+// Each paper of a list by the name the operator reads: the standard name of its size, else its
+// millimetres; the borderless variant of a size marked; any two that would still read the same with
+// the queue's own names for them.
+TEST(QueuePapers, EachPaperInAListReadsOtherwise)
+{
+    struct Case {
+        const char* name;
+        QStringList keywords;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"sizes of their own", {kA4, kLetter, kRoll}, {"A4", "Letter / ANSI A", "55.03 x 220.13 mm"}},
+        {"margins and borderless",
+         {kA4, QStringLiteral("om_a-4-fullbleed_209.9x297.04mm"), kLetter, QStringLiteral("oe_letter-fullbleed_8.5x11in")},
+         {"A4", "A4（无边距）", "Letter / ANSI A", "Letter / ANSI A（无边距）"}},
+        {"two of one size",
+         {kA4, QStringLiteral("om_small_210x297mm"), kLetter},
+         {"A4（iso_a4_210x297mm）", "A4（om_small_210x297mm）", "Letter / ANSI A"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<TQueuePaper> papers;
+        for (const QString& keyword : c.keywords) {
+            const std::optional<TQueuePaper> paper = PaperOf(keyword.toUtf8().constData());
+            ASSERT_TRUE(paper) << c.name << ": " << keyword.toStdString();
+            papers.push_back(*paper);
+        }
+        EXPECT_EQ(PaperNames(papers), c.names) << c.name;
+    }
 }
 
 TEST(PrintServiceMissing, NoPrintServiceIsNoPrinterAndTakesNoJob)
@@ -490,6 +521,31 @@ TEST_F(PrintService, TheRollsOwnCustomPaperIsTheNextPrintsPaper)
     EXPECT_EQ(window.recorder.Messages().front().text,
               "没有取得打印机，不能打印报告！\r\r原因：打印服务在5秒内没有应答。\r\r请检查打印服务，或用“打印预览”查看报告。");
     EXPECT_EQ(service.Jobs(roll).size(), std::size_t(printed));
+}
+
+// On cups-filters' driver every size comes with margins and borderless: the set-up names each
+// paper once, and the borderless one chosen there is the one the job asks for.
+TEST_F(PrintService, EveryPaperOfTheQueueHasANameOfItsOwn)
+{
+    const QString margins = QStringLiteral("Margins");
+    const QString borderlessA4 = QStringLiteral("om_a-4-fullbleed_209.9x297.04mm");
+    AddDefaultQueue(margins, QStringLiteral("A4"), TPrivatePrintService::kDriverWithMargins);
+    TSystemPrintWindow window;
+    TPageSetUpAnswer answer(borderlessA4, false);
+    window.frm->ActPageSet->trigger();
+    ASSERT_TRUE(answer.shown);
+    ASSERT_TRUE(answer.found);
+    const QStringList& names = answer.shown->names;
+    EXPECT_GT(names.size(), 2);
+    for (const QString& name : names) EXPECT_EQ(names.count(name), 1) << name.toStdString();
+    EXPECT_EQ(names.value(answer.shown->keywords.indexOf(kA4)), QStringLiteral("A4"));
+    EXPECT_EQ(names.value(answer.shown->keywords.indexOf(borderlessA4)), QStringLiteral("A4（无边距）"));
+
+    window.frm->ActPrint->trigger();
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
+    ASSERT_TRUE(service.WaitUntilPrinted(margins, 1));
+    EXPECT_EQ(service.Jobs(margins).back().media, borderlessA4);
+    EXPECT_EQ(LastPrinted(service, margins).points, kA4Points);
 }
 
 // On a printer with margins (the driver cups-filters brings), the paper chosen in the page set-up is

@@ -14,6 +14,14 @@ const pwg_media_t* MediaNamed(const char* name)
     return pwgMediaForPPD(name);
 }
 
+// CUPS names a driver's borderless variant of a size after the driver's own name for it: "A4.Fullbleed"
+// is "om_a-4-fullbleed_209.9x297.04mm".
+bool Borderless(const QString& keyword)
+{
+    return keyword.contains(QLatin1String("fullbleed"), Qt::CaseInsensitive) ||
+           keyword.contains(QLatin1String("borderless"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 std::optional<TQueuePaper> PaperOf(const char* keyword)
@@ -21,7 +29,8 @@ std::optional<TQueuePaper> PaperOf(const char* keyword)
     const pwg_media_t* media = keyword ? MediaNamed(keyword) : nullptr;
     if (!media || media->width <= 0 || media->length <= 0) return std::nullopt;
     const QSizeF millimetres(media->width / 100.0, media->length / 100.0);
-    return TQueuePaper{QString::fromUtf8(keyword), QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch)};
+    const QString name = QString::fromUtf8(keyword);
+    return TQueuePaper{name, QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch), Borderless(name)};
 }
 
 std::vector<TQueuePaper> OfferedPapers(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)

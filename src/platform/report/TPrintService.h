@@ -13,10 +13,12 @@
 
 #include "TServiceCall.h"
 
-// A paper a queue offers: its own name for it, which a job asks for, and its size as it is fed.
+// A paper a queue offers: its own name for it, which a job asks for, and its size as it is fed; and
+// whether it is the borderless variant of a size the queue also offers with margins.
 struct TQueuePaper {
     QString keyword;
     QPageSize size;
+    bool borderless = false;
 };
 
 struct TDefaultPrinter {

@@ -55,7 +55,19 @@ void TReportPrinter::ConfirmSetUp(const TDefaultPrinter& printer, const TReportS
 
 QString PaperName(const TQueuePaper& paper)
 {
-    if (paper.size.id() != QPageSize::Custom) return paper.size.name();
     const QSizeF size = paper.size.size(QPageSize::Millimeter);
-    return QStringLiteral("%1 x %2 mm").arg(size.width(), 0, 'g', 5).arg(size.height(), 0, 'g', 5);
+    const QString name = paper.size.id() != QPageSize::Custom
+                             ? paper.size.name()
+                             : QStringLiteral("%1 x %2 mm").arg(size.width(), 0, 'g', 5).arg(size.height(), 0, 'g', 5);
+    return paper.borderless ? name + QStringLiteral("（无边距）") : name;
+}
+
+QStringList PaperNames(const std::vector<TQueuePaper>& papers)
+{
+    QStringList names;
+    for (const TQueuePaper& paper : papers) names << PaperName(paper);
+    QStringList unique = names;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.count(names[i]) > 1) unique[i] += QStringLiteral("（%1）").arg(papers[static_cast<std::size_t>(i)].keyword);
+    return unique;
 }

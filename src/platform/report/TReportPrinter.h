@@ -6,9 +6,11 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "TPrintService.h"
 
@@ -63,5 +65,9 @@ private:
     std::optional<TChoice> choice_;
 };
 
-// A paper as the operator reads its name: the standard name of its size, else its millimetres.
+// A paper as the operator reads its name: the standard name of its size, else its millimetres; a
+// borderless variant says so.
 QString PaperName(const TQueuePaper& paper);
+// The names of Papers, one each: where two would read the same, each of them adds the queue's own
+// name for it.
+QStringList PaperNames(const std::vector<TQueuePaper>& papers);
