@@ -1,6 +1,7 @@
 #include "CupsDriverPaper.h"
 
 #include <QByteArray>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 
@@ -20,15 +21,15 @@ namespace {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 // The size of the driver's default paper in points, from the PPD in File.
-std::optional<std::pair<float, float>> DefaultSizeIn(cups_file_t* file)
+std::optional<QSizeF> DefaultSizeIn(cups_file_t* file)
 {
     ppd_file_t* ppd = ppdOpen2(file);
     if (!ppd) return std::nullopt;
-    std::optional<std::pair<float, float>> points;
+    std::optional<QSizeF> points;
     const ppd_option_t* pageSize = ppdFindOption(ppd, "PageSize");
     // A custom default ("Custom.55x220mm") is sized by its name.
     if (const ppd_size_t* size = pageSize ? ppdPageSize(ppd, pageSize->defchoice) : nullptr)
-        points = std::make_pair(size->width, size->length);
+        points = QSizeF(size->width, size->length);
     ppdClose(ppd);
     return points;
 }
@@ -52,11 +53,11 @@ std::optional<TQueuePaper> DriverDefaultPaper(http_t* http, const char* queue)
         close(fd);
         return std::nullopt;
     }
-    const std::optional<std::pair<float, float>> points = DefaultSizeIn(file);
+    const std::optional<QSizeF> points = DefaultSizeIn(file);
     cupsFileClose(file);
-    if (!points || points->first <= 0 || points->second <= 0) return std::nullopt;
+    if (!points || points->isEmpty()) return std::nullopt;
     // In hundredths of a millimetre, as CUPS sizes media.
-    const pwg_media_t* media = pwgMediaForSize(static_cast<int>(std::lround(points->first * 2540.0 / 72)),
-                                               static_cast<int>(std::lround(points->second * 2540.0 / 72)));
+    const pwg_media_t* media = pwgMediaForSize(static_cast<int>(std::lround(points->width() * 2540.0 / 72)),
+                                               static_cast<int>(std::lround(points->height() * 2540.0 / 72)));
     return media ? PaperOf(media->pwg) : std::nullopt;
 }
