@@ -164,14 +164,9 @@ void TReportCommands::ActPageSetExecute()
         return;
     }
     const TDefaultPrinter& printer = *lookup.result->printer;
-    const TSheetOnPrinter shown = FPrinter.SheetOf(printer);
-    // A paper chosen earlier that the queue no longer offers: the set-up opens on the queue's own.
-    const TReportSheet current = shown.sheet ? *shown.sheet : TReportPrinter::QueueSheetOf(printer);
-    const std::optional<TReportSheet> chosen = DlgPrinterSetup(printer, current, &FFrm);
-    // Only a paper or orientation changed here is the operator's choice; otherwise the printer's own
-    // default goes on holding, and is followed when it changes.
-    if (chosen && (chosen->paper.keyword != current.paper.keyword || chosen->orientation != current.orientation))
-        FPrinter.ChooseSheet(printer, *chosen);
+    const TReportSheet opened = FPrinter.SetUpSheetOf(printer);
+    if (const std::optional<TReportSheet> shown = DlgPrinterSetup(printer, opened, &FFrm))
+        FPrinter.ConfirmSetUp(printer, opened, *shown);
 }
 
 void TReportCommands::ActPrintAdjustExecute()

@@ -24,6 +24,7 @@
 #include "PdfTools.h"
 #include "PrivatePrintService.h"
 #include "ReportFixture.h"
+#include "platform/report/CupsPapers.h"
 #include "platform/report/TCupsPrintService.h"
 #include "reports/UDlgMainReport.h"
 #include "platform/report/TPageSetupDialog.h"
@@ -228,6 +229,36 @@ TEST_F(PrintService, APrintThatTheQueueDoesNotTakeSaysSoAndAPausedQueueKeepsIt)
     EXPECT_EQ(window.recorder.Messages().front().text, "打印失败！\r\r打印机：Gone\r原因：打印机已不存在。");
 }
 
+// Each paper of a list by the name the operator reads: the standard name of its size, else its
+// millimetres; the borderless variant of a size marked; any two that would still read the same with
+// the queue's own names for them.
+TEST(QueuePapers, EachPaperInAListReadsOtherwise)
+{
+    struct Case {
+        const char* name;
+        QStringList keywords;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"sizes of their own", {kA4, kLetter, kRoll}, {"A4", "Letter / ANSI A", "55.03 x 220.13 mm"}},
+        {"margins and borderless",
+         {kA4, QStringLiteral("om_a-4-fullbleed_209.9x297.04mm"), kLetter, QStringLiteral("oe_letter-fullbleed_8.5x11in")},
+         {"A4", "A4（无边距）", "Letter / ANSI A", "Letter / ANSI A（无边距）"}},
+        {"two of one size",
+         {kA4, QStringLiteral("om_small_210x297mm"), kLetter},
+         {"A4（iso_a4_210x297mm）", "A4（om_small_210x297mm）", "Letter / ANSI A"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<TQueuePaper> papers;
+        for (const QString& keyword : c.keywords) {
+            const std::optional<TQueuePaper> paper = PaperOf(keyword.toUtf8().constData());
+            ASSERT_TRUE(paper) << c.name << ": " << keyword.toStdString();
+            papers.push_back(*paper);
+        }
+        EXPECT_EQ(PaperNames(papers), c.names) << c.name;
+    }
+}
+
 TEST(PrintServiceMissing, NoPrintServiceIsNoPrinterAndTakesNoJob)
 {
     // Port 1 of the loopback: nobody listens there.
@@ -247,6 +278,8 @@ TEST(PrintServiceMissing, NoPrintServiceIsNoPrinterAndTakesNoJob)
 struct TShownPage {
     QString paper;  // its keyword
     bool landscape = false;
+    QStringList names;     // of every paper in its list, in turn
+    QStringList keywords;  // of the same papers
 };
 
 // Answers the next page set-up: notes what it shows, chooses the paper of Keyword (none: as shown)
@@ -259,7 +292,11 @@ public:
             auto* dialog = qobject_cast<TPageSetupDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             poll_.stop();
-            shown = TShownPage{dialog->cbPaper->currentData().toString(), dialog->RBLandscape->isChecked()};
+            shown = TShownPage{dialog->cbPaper->currentData().toString(), dialog->RBLandscape->isChecked(), {}, {}};
+            for (int i = 0; i < dialog->cbPaper->count(); ++i) {
+                shown->names << dialog->cbPaper->itemText(i);
+                shown->keywords << dialog->cbPaper->itemData(i).toString();
+            }
             if (!keyword.isEmpty()) {
                 const int index = dialog->cbPaper->findData(keyword);
                 if (index >= 0) dialog->cbPaper->setCurrentIndex(index);
@@ -303,6 +340,212 @@ TEST_F(PrintService, ThePageSetUpOpensOnThePaperTheNextPrintTakes)
     const TPrinted printed = LastPrinted(service, kOffice);
     EXPECT_EQ(printed.points, kA4Points.transposed());
     EXPECT_TRUE(printed.report);
+
+    // A queue without a driver names no paper: the set-up lists the report's own A4, which the next
+    // print asks for, landscape chosen there too (such a queue writes no file to look at).
+    const QString raw = QStringLiteral("Raw");
+    ASSERT_EQ(service.AddQueueWithoutDriver(raw), "");
+    ASSERT_EQ(service.MakeDefault(raw), "");
+    TPageSetUpAnswer third(QString(), true);
+    window.frm->ActPageSet->trigger();
+    ASSERT_TRUE(third.shown);
+    EXPECT_EQ(third.shown->paper, kA4);
+    EXPECT_EQ(third.shown->keywords, QStringList{kA4});
+    EXPECT_EQ(third.shown->names, QStringList{QStringLiteral("A4")});
+    EXPECT_FALSE(third.shown->landscape);
+    window.frm->ActPrint->trigger();
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
+    ASSERT_TRUE(service.WaitUntilPrinted(raw, 1));
+    ASSERT_EQ(service.Jobs(raw).size(), 1u);
+    EXPECT_EQ(service.Jobs(raw).back().media, kA4);
+}
+
+// OK in the page set-up makes what it shows the next print's paper. A paper chosen there that the
+// queue no longer offers (its driver changed) fails the print, and the set-up opens on the queue's own
+// paper; OK there takes it, and from then on the queue's default is followed as it changes.
+TEST_F(PrintService, OkInThePageSetUpMakesThePaperItShowsThePaperOfTheNextPrint)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
+    TSystemPrintWindow window;
+    struct Step {
+        const char* name;
+        std::function<std::string()> change;  // of the queue, before the step; none: as it is
+        bool setUp;                           // OK in the page set-up before the print
+        QString choose;                       // the paper chosen there; empty: as it opens
+        QString shown;                        // what it opens on
+        const char* message;                  // of the print; none: printed
+        QString media;                        // the printed job asks for
+        QSize points;
+    };
+    const Step steps[] = {
+        {"OK as it opens", nullptr, true, QString(), kA4, nullptr, kA4, kA4Points},
+        {"the queue's paper becomes Letter", [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Letter")); }, false,
+         QString(), QString(), nullptr, kLetter, kLetterPoints},
+        {"the roll chosen", nullptr, true, kRoll, kLetter, nullptr, kRoll, kRollPoints},
+        {"the queue's driver no longer has the roll",
+         [&] { return service.AddQueue(kOffice, QStringLiteral("A4"), TPrivatePrintService::kDriverWithMargins); }, false, QString(),
+         QString(), "打印失败！\r\r打印机：Office\r原因：打印机已不提供页面设置所选的纸张（55.03 x 220.13 mm）。", QString(), QSize()},
+        {"OK on the queue's own paper", nullptr, true, QString(), kA4, nullptr, kA4, kA4Points},
+        {"the queue's paper becomes Letter again",
+         [&] { return service.SetDefaultPaper(kOffice, QStringLiteral("Letter")); }, false, QString(), QString(), nullptr, kLetter,
+         kLetterPoints},
+    };
+    int printed = 0;
+    for (const Step& step : steps) {
+        if (step.change) {
+            ASSERT_EQ(step.change(), "") << step.name;
+        }
+        if (step.setUp) {
+            TPageSetUpAnswer answer(step.choose, false);
+            window.frm->ActPageSet->trigger();
+            ASSERT_TRUE(answer.shown) << step.name;
+            EXPECT_EQ(answer.shown->paper, step.shown) << step.name;
+            EXPECT_TRUE(step.choose.isEmpty() || answer.found) << step.name;
+        }
+        window.recorder.Clear();
+        window.frm->ActPrint->trigger();
+        if (step.message) {
+            ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
+            EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
+            EXPECT_EQ(service.Jobs(kOffice).size(), std::size_t(printed)) << step.name;
+            continue;
+        }
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(kOffice);
+        ASSERT_EQ(jobs.size(), std::size_t(printed)) << step.name;
+        EXPECT_EQ(jobs.back().media, step.media) << step.name;
+        EXPECT_EQ(LastPrinted(service, kOffice).points, step.points) << step.name;
+    }
+}
+
+// The user's own default paper (lpoptions, in the service's home) is the next print's, asked for by
+// the queue's name for it also where the user names it otherwise.
+TEST_F(PrintService, TheUsersOwnDefaultPaperIsAskedForByTheQueuesNameForIt)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("Letter"));
+    TSystemPrintWindow window;
+    struct Step {
+        const char* name;
+        QString option;  // the user's own, for the queue
+        QString media;   // the job asks for
+        QSize points;
+    };
+    const Step steps[] = {
+        {"A4 by its common name", QStringLiteral("media=A4"), kA4, kA4Points},
+        {"the roll by the queue's name", QStringLiteral("media=") + kRoll, kRoll, kRollPoints},
+        {"and landscape", QStringLiteral("orientation-requested=4"), kRoll, kRollPoints.transposed()},
+    };
+    int printed = 0;
+    for (const Step& step : steps) {
+        ASSERT_EQ(service.SetUserOption(kOffice, step.option), "") << step.name;
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
+        EXPECT_EQ(service.Jobs(kOffice).back().media, step.media) << step.name;
+        EXPECT_EQ(LastPrinted(service, kOffice).points, step.points) << step.name;
+    }
+}
+
+// A roll whose driver's default is a custom size, which the service names no paper for: the report
+// takes the driver's own (by the queue's name for that size where it has one), asks the queue for it,
+// and the roll gets the strip on its own size. A service that stops while the driver is read is
+// waited for within the bound of the lookup.
+TEST_F(PrintService, TheRollsOwnCustomPaperIsTheNextPrintsPaper)
+{
+    const QString roll = QStringLiteral("Roll");
+    const QString custom = QStringLiteral("custom_80x200mm_80x200mm");
+    const QSize customPoints(227, 567);  // 226.77 x 566.93
+    struct Step {
+        const char* name;
+        QString pageSize;  // of the driver, set up as its default
+        QString media;     // the job asks for
+        QSize points;
+        QString shown;  // the name the set-up gives it
+    };
+    const Step steps[] = {
+        {"55 mm, a size the driver names Roll55", QStringLiteral("Custom.55x220mm"), kRoll, kRollPoints,
+         QStringLiteral("55.03 x 220.13 mm")},
+        {"80 mm, a size of its own", QStringLiteral("Custom.80x200mm"), custom, customPoints, QStringLiteral("80 x 200 mm")},
+    };
+    AddDefaultQueue(roll, QStringLiteral("A4"));
+    int printed = 0;
+    for (const Step& step : steps) {
+        ASSERT_EQ(service.SetDefaultPaper(roll, step.pageSize), "") << step.name;
+        TSystemPrintWindow window;  // a session of its own, without a choice
+        TServiceCall call;
+        const TPrinterLookup lookup = TCupsPrintService().DefaultPrinter(call);
+        ASSERT_TRUE(lookup.printer && lookup.printer->paper) << step.name;
+        EXPECT_EQ(lookup.printer->paper->keyword, step.media) << step.name;
+        EXPECT_TRUE(lookup.printer->Offered(step.media)) << step.name;
+
+        std::optional<TReportVariant> previewed;
+        WhenPreviewShows(window.commands, [&previewed](TFrmPreview& preview) {
+            previewed = preview.Report()->Variant();
+            preview.close();
+        });
+        window.frm->ActPrintView->trigger();
+        EXPECT_EQ(previewed, std::optional(TReportVariant::NarrowPortrait)) << step.name;
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(roll, ++printed)) << step.name;
+        EXPECT_EQ(service.Jobs(roll).back().media, step.media) << step.name;
+        const TPrinted on = LastPrinted(service, roll);
+        EXPECT_EQ(on.points, step.points) << step.name;
+        EXPECT_TRUE(on.report) << step.name;
+
+        // The set-up opens on it; landscape chosen there is printed on it.
+        TPageSetUpAnswer answer(QString(), true);
+        window.frm->ActPageSet->trigger();
+        ASSERT_TRUE(answer.shown) << step.name;
+        EXPECT_EQ(answer.shown->paper, step.media) << step.name;
+        EXPECT_EQ(answer.shown->names.value(answer.shown->keywords.indexOf(step.media)), step.shown) << step.name;
+        window.frm->ActPrint->trigger();
+        EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ": " << Messages(window.recorder);
+        ASSERT_TRUE(service.WaitUntilPrinted(roll, ++printed)) << step.name;
+        EXPECT_EQ(service.Jobs(roll).back().media, step.media) << step.name;
+        EXPECT_EQ(LastPrinted(service, roll).points, step.points.transposed()) << step.name;
+    }
+
+    // The service stops as the driver is read: the window says so at the lookup's bound.
+    TSystemPrintWindow window;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    window.cups->BeforeStep = [this, stopped](TCupsPrintService::TStep step, const TServiceCall&) {
+        if (step == TCupsPrintService::TStep::ReadDriver && !stopped->exchange(true)) service.Freeze();
+    };
+    window.frm->ActPrint->trigger();
+    window.cups->BeforeStep = nullptr;
+    service.Thaw();
+    ASSERT_TRUE(*stopped);
+    ASSERT_EQ(window.recorder.Messages().size(), 1u) << Messages(window.recorder);
+    EXPECT_EQ(window.recorder.Messages().front().text,
+              "没有取得打印机，不能打印报告！\r\r原因：打印服务在5秒内没有应答。\r\r请检查打印服务，或用“打印预览”查看报告。");
+    EXPECT_EQ(service.Jobs(roll).size(), std::size_t(printed));
+}
+
+// On cups-filters' driver every size comes with margins and borderless: the set-up names each
+// paper once, and the borderless one chosen there is the one the job asks for.
+TEST_F(PrintService, EveryPaperOfTheQueueHasANameOfItsOwn)
+{
+    const QString margins = QStringLiteral("Margins");
+    const QString borderlessA4 = QStringLiteral("om_a-4-fullbleed_209.9x297.04mm");
+    AddDefaultQueue(margins, QStringLiteral("A4"), TPrivatePrintService::kDriverWithMargins);
+    TSystemPrintWindow window;
+    TPageSetUpAnswer answer(borderlessA4, false);
+    window.frm->ActPageSet->trigger();
+    ASSERT_TRUE(answer.shown);
+    ASSERT_TRUE(answer.found);
+    const QStringList& names = answer.shown->names;
+    EXPECT_GT(names.size(), 2);
+    for (const QString& name : names) EXPECT_EQ(names.count(name), 1) << name.toStdString();
+    EXPECT_EQ(names.value(answer.shown->keywords.indexOf(kA4)), QStringLiteral("A4"));
+    EXPECT_EQ(names.value(answer.shown->keywords.indexOf(borderlessA4)), QStringLiteral("A4（无边距）"));
+
+    window.frm->ActPrint->trigger();
+    EXPECT_TRUE(window.recorder.Messages().empty()) << Messages(window.recorder);
+    ASSERT_TRUE(service.WaitUntilPrinted(margins, 1));
+    EXPECT_EQ(service.Jobs(margins).back().media, borderlessA4);
+    EXPECT_EQ(LastPrinted(service, margins).points, kA4Points);
 }
 
 // On a printer with margins (the driver cups-filters brings), the paper chosen in the page set-up is

@@ -21,7 +21,8 @@
 namespace {
 
 // A driver for a printer that takes PDF as it comes: the job passes through a copying filter into the
-// queue's file. The papers are those of an office printer and of a 55 mm roll.
+// queue's file. The papers are those of an office printer and of a 55 mm roll, and any custom size up
+// to 8.5 inches wide.
 const char* const kPpd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -64,6 +65,17 @@ const char* const kPpd = R"ppd(*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 *PaperDimension Letter/US Letter: "612 792"
 *PaperDimension Roll55/Roll 55 x 220 mm: "156 624"
+*VariablePaperSize: True
+*HWMargins: 0 0 0 0
+*MaxMediaWidth: "612"
+*MaxMediaHeight: "3000"
+*NonUIOrderDependency: 10 AnySetup *CustomPageSize
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 72 612
+*ParamCustomPageSize Height: 2 points 72 3000
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
 )ppd";
 
 QString FindTool(const QString& name)
@@ -74,7 +86,7 @@ QString FindTool(const QString& name)
 }
 
 const QStringList kTools = {QStringLiteral("cupsd"), QStringLiteral("lpadmin"), QStringLiteral("lpstat"),
-                            QStringLiteral("cupsreject"), QStringLiteral("cupsdisable")};
+                            QStringLiteral("lpoptions"), QStringLiteral("cupsreject"), QStringLiteral("cupsdisable")};
 
 // A port of the loopback that nobody listens on now.
 int FreePort()
@@ -139,6 +151,10 @@ TPrivatePrintService::~TPrivatePrintService()
         qunsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
     }
+    if (ownHome_) {
+        if (home_) qputenv("HOME", *home_);
+        else qunsetenv("HOME");
+    }
 }
 
 std::string TPrivatePrintService::Start()
@@ -148,7 +164,7 @@ std::string TPrivatePrintService::Start()
     // The service's filters run as the user "lp" when the test is root: they must reach the spool.
     QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "printed"})
+    for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "printed", "home"})
         if (!root.mkpath(QString::fromLatin1(sub))) return std::string("cannot make the folder ") + sub;
     const int port = FreePort();
     if (port == 0) return "no free port on the loopback";
@@ -189,6 +205,10 @@ std::string TPrivatePrintService::Start()
     qputenv("CUPS_SERVER", server_.toUtf8());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+    // The user's own options (lpoptions) are those of the service's home, never a real user's.
+    if (qEnvironmentVariableIsSet("HOME")) home_ = qgetenv("HOME");
+    ownHome_ = true;
+    qputenv("HOME", root.filePath(QStringLiteral("home")).toUtf8());
     cupsSetServer(server_.toUtf8().constData());
     return {};
 }
@@ -216,6 +236,11 @@ std::string TPrivatePrintService::SetDefaultPaper(const QString& queue, const QS
 std::string TPrivatePrintService::SetDefault(const QString& queue, const QString& option)
 {
     return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), option});
+}
+
+std::string TPrivatePrintService::SetUserOption(const QString& queue, const QString& option)
+{
+    return Run(QStringLiteral("lpoptions"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), option});
 }
 
 std::string TPrivatePrintService::RemoveQueue(const QString& queue) const

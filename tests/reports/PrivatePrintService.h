@@ -1,13 +1,15 @@
 #pragma once
 // A print service of the test's own: cupsd run as a child of the test, on a free port of the loopback,
 // with its configuration, spool, logs and printed jobs in a temporary folder, and the test's own
-// print client (Qt's and ours, through CUPS_SERVER) pointed at it while it lives. It never asks the
-// system's print service for anything, and it is stopped when it goes.
+// print client (Qt's and ours, through CUPS_SERVER) pointed at it while it lives, with a home of its
+// own for the user's options (HOME). It never asks the system's print service for anything, and it
+// is stopped when it goes.
 //
 // Its queues write each job into a file of their own. The test's own queues take PDF as it comes and
 // offer three papers, by the names their driver gives them: "A4", "Letter" and "Roll55" (55 x 220 mm),
-// printable to the edge on the roll only. A queue may also have a driver of the system's (a printer
-// with margins on every paper, which tells the printer its paper in the job's header).
+// printable to the edge on the roll only; and custom sizes ("Custom.55x220mm"). A queue may also have
+// a driver of the system's (a printer with margins on every paper, which tells the printer its paper
+// in the job's header).
 //
 // Each step answers with what went wrong, or an empty text when it went well.
 
@@ -16,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,9 @@ public:
     [[nodiscard]] std::string SetDefaultPaper(const QString& queue, const QString& paper);
     // A default of the queue's own ("orientation-requested-default=4", say).
     [[nodiscard]] std::string SetDefault(const QString& queue, const QString& option);
+    // One of the user's own options for Queue ("media=A4", say), as lpoptions sets it in the
+    // service's home.
+    [[nodiscard]] std::string SetUserOption(const QString& queue, const QString& option);
     [[nodiscard]] std::string RemoveQueue(const QString& queue) const;
     // Queue becomes the service's default printer.
     [[nodiscard]] std::string MakeDefault(const QString& queue);
@@ -85,4 +91,6 @@ private:
     QTemporaryDir folder_;
     QProcess cupsd_;
     QString server_;  // 127.0.0.1:port
+    bool ownHome_ = false;            // HOME is the service's
+    std::optional<QByteArray> home_;  // the process's own HOME, if it had one
 };

@@ -297,20 +297,38 @@ TEST(ReportEngine, TheSheetOnAPrinterIsThePageSetUpsChoiceThereElseTheQueuesOwn)
     EXPECT_TRUE(sheet.sheet->IsA4());
     EXPECT_EQ(sheet.sheet->orientation, QPageLayout::Portrait);
 
+    // A set-up confirmed as it opened chooses nothing: the queue's default is followed when it changes.
+    TReportSheet opened = printer.SetUpSheetOf(office);
+    EXPECT_EQ(opened.paper.keyword, letter.keyword);
+    printer.ConfirmSetUp(office, opened, opened);
+    TDefaultPrinter onA4 = office;
+    onA4.paper = a4;
+    EXPECT_EQ(printer.SheetOf(onA4).sheet->paper.keyword, a4.keyword);
+
     // A choice holds on its printer only, and is the paper the queue offers by that name now.
-    printer.ChooseSheet(office, TReportSheet{a4, QPageLayout::Portrait});
+    printer.ConfirmSetUp(office, printer.SetUpSheetOf(office), TReportSheet{a4, QPageLayout::Portrait});
     sheet = printer.SheetOf(office);
     ASSERT_TRUE(sheet.sheet);
     EXPECT_EQ(sheet.sheet->paper.keyword, a4.keyword);
     EXPECT_EQ(sheet.sheet->orientation, QPageLayout::Portrait);
     EXPECT_EQ(printer.SheetOf(raw).sheet->orientation, QPageLayout::Portrait);
 
-    // Chosen, then no longer offered: no sheet, and the paper's name to say so.
+    // Chosen, then no longer offered: no sheet, and the paper's name to say so. The set-up opens on
+    // the queue's own there, and confirmed so it gives up the choice: the queue's own holds from now
+    // on, also once the paper is offered again.
     TDefaultPrinter changed = office;
     changed.papers = {letter};
     sheet = printer.SheetOf(changed);
     EXPECT_FALSE(sheet.sheet);
     EXPECT_EQ(sheet.missingPaper, QStringLiteral("A4"));
+    opened = printer.SetUpSheetOf(changed);
+    EXPECT_EQ(opened.paper.keyword, letter.keyword);
+    EXPECT_EQ(opened.orientation, QPageLayout::Landscape);
+    printer.ConfirmSetUp(changed, opened, opened);
+    sheet = printer.SheetOf(office);
+    ASSERT_TRUE(sheet.sheet);
+    EXPECT_EQ(sheet.sheet->paper.keyword, letter.keyword);
+    EXPECT_EQ(sheet.sheet->orientation, QPageLayout::Landscape);
 }
 
 TEST(ReportEngine, APdfForThePrinterPutsTheReportOnItsSheetFromTheCorner)

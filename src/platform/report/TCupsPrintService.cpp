@@ -1,13 +1,13 @@
 #include "TCupsPrintService.h"
 
 #include <QFile>
-#include <QSizeF>
 
 #include <cups/cups.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
+
+#include "CupsDriverPaper.h"
+#include "CupsPapers.h"
 
 namespace {
 
@@ -69,64 +69,6 @@ QString Refusal()
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return QStringLiteral("无法连接打印服务");
     default: return QStringLiteral("打印服务出错（%1）").arg(QString::fromUtf8(cupsLastErrorString()));
     }
-}
-
-// A paper by the name a queue or a user gives it: a PWG media name, or a legacy or PPD one.
-const pwg_media_t* MediaNamed(const char* name)
-{
-    if (const pwg_media_t* media = pwgMediaForPWG(name)) return media;
-    if (const pwg_media_t* media = pwgMediaForLegacy(name)) return media;
-    return pwgMediaForPPD(name);
-}
-
-std::optional<TQueuePaper> PaperOf(const char* keyword)
-{
-    const pwg_media_t* media = keyword ? MediaNamed(keyword) : nullptr;
-    if (!media || media->width <= 0 || media->length <= 0) return std::nullopt;
-    const QSizeF millimetres(media->width / 100.0, media->length / 100.0);
-    return TQueuePaper{QString::fromUtf8(keyword), QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch)};
-}
-
-// The papers the queue offers: every named size (not the bounds of its custom sizes).
-std::vector<TQueuePaper> OfferedPapers(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
-{
-    std::vector<TQueuePaper> papers;
-    ipp_attribute_t* supported = info ? cupsFindDestSupported(http, dest, info, "media") : nullptr;
-    for (int i = 0; supported && i < ippGetCount(supported); ++i) {
-        const char* keyword = ippGetString(supported, i, nullptr);
-        if (!keyword || std::strncmp(keyword, "custom_min_", 11) == 0 || std::strncmp(keyword, "custom_max_", 11) == 0) continue;
-        if (std::optional<TQueuePaper> paper = PaperOf(keyword)) papers.push_back(std::move(*paper));
-    }
-    return papers;
-}
-
-// The paper a job that asks for none gets: the user's own default for the queue, else the queue's.
-std::optional<TQueuePaper> DefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::vector<TQueuePaper>& offered)
-{
-    const char* keyword = cupsGetOption("media", dest->num_options, dest->options);
-    if (!keyword && info) {
-        ipp_attribute_t* queueDefault = cupsFindDestDefault(http, dest, info, "media");
-        keyword = queueDefault ? ippGetString(queueDefault, 0, nullptr) : nullptr;
-    }
-    const std::optional<TQueuePaper> named = PaperOf(keyword);
-    if (!named) return std::nullopt;
-    // Named as the queue names it, where it offers that size.
-    for (const TQueuePaper& paper : offered)
-        if (paper.keyword == named->keyword || paper.size.isEquivalentTo(named->size)) return paper;
-    return named;
-}
-
-QPageLayout::Orientation DefaultOrientation(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
-{
-    int requested = 0;
-    if (const char* own = cupsGetOption("orientation-requested", dest->num_options, dest->options))
-        requested = std::atoi(own);
-    else if (cupsGetOption("landscape", dest->num_options, dest->options))
-        requested = IPP_ORIENT_LANDSCAPE;
-    else if (ipp_attribute_t* queueDefault = info ? cupsFindDestDefault(http, dest, info, "orientation-requested") : nullptr)
-        requested = ippGetInteger(queueDefault, 0);
-    const bool landscape = requested == IPP_ORIENT_LANDSCAPE || requested == IPP_ORIENT_REVERSE_LANDSCAPE;
-    return landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 QByteArray QueueUri(const char* queue)
@@ -208,7 +150,12 @@ TPrinterLookup TCupsPrintService::DefaultPrinter(TServiceCall& call)
         printer.name = QString::fromUtf8(dest->name);
         if (dest->instance) printer.name += QLatin1Char('/') + QString::fromUtf8(dest->instance);
         printer.papers = OfferedPapers(http, dest, info);
-        printer.paper = DefaultPaper(http, dest, info, printer.papers);
+        std::optional<TQueuePaper> paper = NamedDefaultPaper(http, dest, info);
+        if (!paper) {
+            Announce(TStep::ReadDriver, call);
+            paper = DriverDefaultPaper(http, dest->name);
+        }
+        if (paper) printer.paper = AmongPapers(*paper, printer.papers);
         printer.orientation = DefaultOrientation(http, dest, info);
         lookup.printer = std::move(printer);
     }

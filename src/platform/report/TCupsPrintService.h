@@ -13,8 +13,9 @@ public:
     TPrinterLookup DefaultPrinter(TServiceCall& call) override;
     THandOver Submit(const TPrintJob& job, TServiceCall& call) override;
 
-    // The steps of a hand-over, each announced on the request's thread before it is taken.
-    enum class TStep { CreateJob, SendDocument, ReleaseJob };
+    // The steps of a hand-over, and the reading of the driver's default paper in a lookup of the
+    // printer, each announced on the request's thread before it is taken.
+    enum class TStep { CreateJob, SendDocument, ReleaseJob, ReadDriver };
     // Tests stop the service at a chosen step, or wait there; none by default.
     std::function<void(TStep, const TServiceCall&)> BeforeStep;
 

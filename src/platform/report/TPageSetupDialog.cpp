@@ -25,9 +25,10 @@ TPageSetupDialog::TPageSetupDialog(const TDefaultPrinter& printer, const TReport
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
     cbPaper = new QComboBox(this);
     cbPaper->setObjectName(QStringLiteral("cbPaper"));
-    for (const TQueuePaper& paper : FPapers) {
-        cbPaper->addItem(PaperName(paper), paper.keyword);
-        if (paper.keyword == current.paper.keyword) cbPaper->setCurrentIndex(cbPaper->count() - 1);
+    const QStringList names = PaperNames(FPapers);
+    for (std::size_t i = 0; i < FPapers.size(); ++i) {
+        cbPaper->addItem(names[static_cast<qsizetype>(i)], FPapers[i].keyword);
+        if (FPapers[i].keyword == current.paper.keyword) cbPaper->setCurrentIndex(cbPaper->count() - 1);
     }
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("打印机："), lblPrinter);

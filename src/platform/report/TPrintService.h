@@ -13,16 +13,19 @@
 
 #include "TServiceCall.h"
 
-// A paper a queue offers: its own name for it, which a job asks for, and its size as it is fed.
+// A paper a queue offers: its own name for it, which a job asks for, and its size as it is fed; and
+// whether it is the borderless variant of a size the queue also offers with margins.
 struct TQueuePaper {
     QString keyword;
     QPageSize size;
+    bool borderless = false;
 };
 
 struct TDefaultPrinter {
     QString name;
-    // The papers its queue offers, and the one it gives a job that asks for none; none of either
-    // when the queue names no paper (a queue without a driver).
+    // The papers its queue offers, and the one among them it gives a job that asks for none (where
+    // the service names none, its driver's default); none of either when the queue names no paper
+    // (a queue without a driver).
     std::vector<TQueuePaper> papers;
     std::optional<TQueuePaper> paper;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

@@ -39,14 +39,35 @@ TReportSheet TReportPrinter::QueueSheetOf(const TDefaultPrinter& printer)
     return {printer.paper.value_or(ReportsOwnPaper()), printer.orientation};
 }
 
-void TReportPrinter::ChooseSheet(const TDefaultPrinter& printer, const TReportSheet& sheet)
+TReportSheet TReportPrinter::SetUpSheetOf(const TDefaultPrinter& printer) const
 {
-    choice_ = TChoice{printer.name, sheet.paper, sheet.orientation};
+    const TSheetOnPrinter next = SheetOf(printer);
+    return next.sheet ? *next.sheet : QueueSheetOf(printer);
+}
+
+void TReportPrinter::ConfirmSetUp(const TDefaultPrinter& printer, const TReportSheet& opened, const TReportSheet& shown)
+{
+    if (shown.paper.keyword != opened.paper.keyword || shown.orientation != opened.orientation)
+        choice_ = TChoice{printer.name, shown.paper, shown.orientation};
+    else if (!SheetOf(printer).sheet)  // opened on the queue's own in place of a paper it no longer offers
+        choice_.reset();
 }
 
 QString PaperName(const TQueuePaper& paper)
 {
-    if (paper.size.id() != QPageSize::Custom) return paper.size.name();
     const QSizeF size = paper.size.size(QPageSize::Millimeter);
-    return QStringLiteral("%1 x %2 mm").arg(size.width(), 0, 'g', 5).arg(size.height(), 0, 'g', 5);
+    const QString name = paper.size.id() != QPageSize::Custom
+                             ? paper.size.name()
+                             : QStringLiteral("%1 x %2 mm").arg(size.width(), 0, 'g', 5).arg(size.height(), 0, 'g', 5);
+    return paper.borderless ? name + QStringLiteral("（无边距）") : name;
+}
+
+QStringList PaperNames(const std::vector<TQueuePaper>& papers)
+{
+    QStringList names;
+    for (const TQueuePaper& paper : papers) names << PaperName(paper);
+    QStringList unique = names;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.count(names[i]) > 1) unique[i] += QStringLiteral("（%1）").arg(papers[static_cast<std::size_t>(i)].keyword);
+    return unique;
 }

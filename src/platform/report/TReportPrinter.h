@@ -6,9 +6,11 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "TPrintService.h"
 
@@ -43,8 +45,14 @@ public:
     // The queue's own sheet: its default paper (A4, the report's own, where it names none) in its
     // default orientation.
     static TReportSheet QueueSheetOf(const TDefaultPrinter& printer);
-    // The page set-up chose Sheet on Printer: it holds on that printer for the rest of the session.
-    void ChooseSheet(const TDefaultPrinter& printer, const TReportSheet& sheet);
+    // The sheet the page set-up of Printer opens on: the one the next print takes, else (the paper
+    // chosen there is no longer offered) the queue's own.
+    TReportSheet SetUpSheetOf(const TDefaultPrinter& printer) const;
+    // The page set-up of Printer, opened on Opened, was confirmed showing Shown, which the next print
+    // takes. A paper or orientation changed there holds on that printer for the rest of the session;
+    // unchanged, the printer's own default goes on holding where it did, and is followed when it
+    // changes.
+    void ConfirmSetUp(const TDefaultPrinter& printer, const TReportSheet& opened, const TReportSheet& shown);
 
 private:
     struct TChoice {
@@ -57,5 +65,9 @@ private:
     std::optional<TChoice> choice_;
 };
 
-// A paper as the operator reads its name: the standard name of its size, else its millimetres.
+// A paper as the operator reads its name: the standard name of its size, else its millimetres; a
+// borderless variant says so.
 QString PaperName(const TQueuePaper& paper);
+// The names of Papers, one each: where two would read the same, each of them adds the queue's own
+// name for it.
+QStringList PaperNames(const std::vector<TQueuePaper>& papers);
