@@ -38,6 +38,12 @@ std::string LookupFailure(const TServiceAnswer<TPrinterLookup>& answer, std::chr
     return Utf8(answer.end == TServiceWaitEnd::TimedOut ? NoAnswer(bound) : answer.result->failure);
 }
 
+// Printers are installed, and none of them could be had as the default, for the service's reason.
+std::string NoDefaultPrinter(const TPrinterLookup& lookup)
+{
+    return Utf8(QStringLiteral("没有默认打印机（%1）").arg(lookup.noDefault));
+}
+
 }  // namespace
 
 TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
@@ -67,6 +73,12 @@ void TReportCommands::ActPrintExecute()
     if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty()) {
         ShowMessage("没有取得打印机，不能打印报告！\r\r原因：" + LookupFailure(lookup, kPrinterWait) +
                         "。\r\r请检查打印服务，或用“打印预览”查看报告。",
+                    kMsgCaption, TMsgIcon::Warning);
+        return;
+    }
+    if (!lookup.result->noDefault.isEmpty()) {
+        ShowMessage("没有默认打印机，不能打印报告！\r\r原因：" + Utf8(lookup.result->noDefault) +
+                        "。\r\r请设定默认打印机，或用“打印预览”查看报告。",
                     kMsgCaption, TMsgIcon::Warning);
         return;
     }
@@ -130,9 +142,13 @@ void TReportCommands::ActPrintViewExecute()
         const QScopedValueRollback asking(FAsking, true);
         const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
         if (lookup.end == TServiceWaitEnd::Cancelled) return;
+        std::string reason;
         if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
-            ShowMessage("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：" + LookupFailure(lookup, kPrinterWait) + "。",
-                        kMsgCaption, TMsgIcon::Information);
+            reason = LookupFailure(lookup, kPrinterWait);
+        else if (!lookup.result->noDefault.isEmpty())
+            reason = NoDefaultPrinter(*lookup.result);
+        if (!reason.empty())
+            ShowMessage("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：" + reason + "。", kMsgCaption, TMsgIcon::Information);
         else if (lookup.result->printer)
             sheet = FPrinter.SheetOf(*lookup.result->printer).sheet;
     }
@@ -154,6 +170,8 @@ void TReportCommands::ActPageSetExecute()
     std::string reason;
     if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
         reason = LookupFailure(lookup, kPrinterWait);
+    else if (!lookup.result->noDefault.isEmpty())
+        reason = NoDefaultPrinter(*lookup.result);
     else if (!lookup.result->printer)
         reason = "没有安装打印机";
     if (!reason.empty()) {

@@ -6,14 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -22,6 +26,7 @@
 #include <thread>
 
 #include "PdfTools.h"
+#include "platform/ScopedEnv.h"
 #include "PrivatePrintService.h"
 #include "ReportFixture.h"
 #include "platform/report/TCupsPrintService.h"
@@ -502,6 +507,155 @@ TEST_F(PrintService, AJobGivenUpOnNeverPrintsLater)
         for (const TPrivatePrintService::TJob& job : service.Jobs(kOffice))
             EXPECT_TRUE(job.state == kCancelled || job.state == kHeld || job.state == kCompleted) << step.name << ": job " << job.id
                                                                                                    << " in state " << job.state;
+    }
+}
+
+// Where no printer can be had as the default, the operator is told why: no printer is installed at
+// all (as ever), or printers are and none of them is the default, with the reason the service's
+// client gives (none is the default, or the queue PRINTER or the user's lpoptions names is not there).
+// The preview shows A4 portrait then.
+TEST_F(PrintService, WhyNoDefaultPrinterCanBeHad)
+{
+    TSystemPrintWindow window;
+    window.commands->DlgPrinterSetup = [](const TDefaultPrinter&, const TReportSheet&, QWidget*) { return std::optional<TReportSheet>(); };
+    // The user's own options are the test's, never a real user's.
+    const QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const TScopedEnv homeVariable("HOME", home.path().toStdString());
+    TScopedEnv printerVariable("PRINTER", std::nullopt);
+    const TScopedEnv lpdestVariable("LPDEST", std::nullopt);
+    const QString lpoptions = home.filePath(QStringLiteral(".cups/lpoptions"));
+    const auto writeLpoptions = [&lpoptions](const QByteArray& text) -> std::string {
+        QDir().mkpath(QFileInfo(lpoptions).path());
+        QFile file(lpoptions);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() ? "" : "cannot write lpoptions";
+    };
+
+    // The messages of print, page set-up and preview.
+    using TMessages = std::array<std::string, 3>;
+    const TMessages noPrinter = {"没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。", "页面设置出错！\r\r原因：没有安装打印机。", ""};
+    const auto noDefault = [](const std::string& reason) {
+        return TMessages{"没有默认打印机，不能打印报告！\r\r原因：" + reason + "。\r\r请设定默认打印机，或用“打印预览”查看报告。",
+                         "页面设置出错！\r\r原因：没有默认打印机（" + reason + "）。",
+                         "没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：没有默认打印机（" + reason + "）。"};
+    };
+    struct Step {
+        const char* name;
+        std::function<std::string()> change;
+        TMessages messages;  // empty: none
+        int printed;         // jobs the queue has printed after it
+    };
+    const Step steps[] = {
+        {"no printer installed", [] { return std::string(); }, noPrinter, 0},
+        {"PRINTER names a queue, and no printer is installed",
+         [&] {
+             printerVariable.Set("Gone");
+             return std::string();
+         },
+         noPrinter, 0},
+        {"a printer installed, none the default",
+         [&] {
+             printerVariable.Set(std::nullopt);
+             return service.AddQueue(kOffice, QStringLiteral("A4"));
+         },
+         noDefault("No default destination"), 0},
+        {"PRINTER names the queue",
+         [&] {
+             printerVariable.Set(kOffice.toStdString());
+             return std::string();
+         },
+         TMessages{}, 1},
+        {"PRINTER names a queue that is not there, beside the service's default",
+         [&] {
+             printerVariable.Set("Gone");
+             return service.MakeDefault(kOffice);
+         },
+         noDefault("PRINTER environment variable names default destination that does not exist"), 1},
+        {"the user's lpoptions names a queue that is not there",
+         [&] {
+             printerVariable.Set(std::nullopt);
+             return writeLpoptions("Default Gone\n");
+         },
+         noDefault("~/.cups/lpoptions file names default destination that does not exist"), 1},
+        {"the user's lpoptions names the queue", [&] { return writeLpoptions("Default Office\n"); }, TMessages{}, 2},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.change(), "") << step.name;
+        QAction* const actions[] = {window.frm->ActPrint, window.frm->ActPageSet, window.frm->ActPrintView};
+        for (std::size_t i = 0; i < std::size(actions); ++i) {
+            window.recorder.Clear();
+            std::optional<TReportVariant> previewed;
+            if (actions[i] == window.frm->ActPrintView)
+                WhenPreviewShows(window.commands, [&previewed](TFrmPreview& preview) {
+                    previewed = preview.Report()->Variant();
+                    preview.close();
+                });
+            actions[i]->trigger();
+            if (step.messages[i].empty()) {
+                EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ", " << i << ": " << Messages(window.recorder);
+            } else {
+                ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ", " << i << ": " << Messages(window.recorder);
+                EXPECT_EQ(window.recorder.Messages().front().text, step.messages[i]) << step.name << ", " << i;
+            }
+            if (actions[i] == window.frm->ActPrintView) {
+                EXPECT_EQ(previewed, std::optional(TReportVariant::A4Portrait)) << step.name;
+            }
+        }
+        EXPECT_TRUE(service.WaitUntilPrinted(kOffice, step.printed)) << step.name;
+        EXPECT_EQ(service.PrintedJobs(kOffice), step.printed) << step.name;
+    }
+}
+
+// A service that dies during a request (killed, or crashed) has gone away, and the operator is told
+// so, never in the words of an earlier request's answer: during the lookup of the printer, and at
+// each step of a hand-over.
+TEST(PrintServiceGoesAway, TheOperatorIsToldTheServiceWentAway)
+{
+    const std::string missing = TPrivatePrintService::Missing();
+    if (!missing.empty()) GTEST_SKIP() << "No private print service: " << missing;
+    const std::string lookupFailed =
+        "没有取得打印机，不能打印报告！\r\r原因：打印服务中途断开了连接。\r\r请检查打印服务，或用“打印预览”查看报告。";
+    const std::string handOverFailed = "打印失败！\r\r打印机：Office\r原因：打印服务中途断开了连接。";
+    struct Step {
+        const char* name;
+        std::optional<TCupsPrintService::TStep> at;  // none: the lookup of the printer
+        const std::string& message;
+    };
+    const Step steps[] = {
+        {"the lookup of the printer", std::nullopt, lookupFailed},
+        {"as the job is made", TCupsPrintService::TStep::CreateJob, handOverFailed},
+        {"as the report is sent", TCupsPrintService::TStep::SendDocument, handOverFailed},
+        {"as the job is released", TCupsPrintService::TStep::ReleaseJob, handOverFailed},
+    };
+    for (const Step& step : steps) {
+        TPrivatePrintService service;
+        ASSERT_EQ(service.Start(), "") << step.name;
+        ASSERT_EQ(service.AddQueue(kOffice, QStringLiteral("A4")), "") << step.name;
+        ASSERT_EQ(service.MakeDefault(kOffice), "") << step.name;
+        TSystemPrintWindow window;
+        // Stopped where the request waits, the service is killed a moment later.
+        std::atomic<bool> frozen = false;
+        const auto freeze = [&service, &frozen] {
+            service.Freeze();
+            frozen = true;
+        };
+        std::thread killer([&service, &frozen] {
+            for (int waited = 0; !frozen && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            service.Kill();
+        });
+        if (step.at)
+            window.cups->BeforeStep = [&freeze, at = *step.at](TCupsPrintService::TStep now, const TServiceCall&) {
+                if (now == at) freeze();
+            };
+        else
+            freeze();
+        window.frm->ActPrint->trigger();
+        killer.join();
+        window.cups->BeforeStep = nullptr;
+        ASSERT_TRUE(frozen) << step.name;
+        ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
+        EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
     }
 }
 

@@ -230,6 +230,11 @@ std::string TPrivatePrintService::MakeDefault(const QString& queue)
 
 std::string TPrivatePrintService::Command(const QString& program, const QString& queue) { return Run(program, {queue}); }
 
+void TPrivatePrintService::Kill() const
+{
+    if (cupsd_.processId() > 0) ::kill(static_cast<pid_t>(cupsd_.processId()), SIGKILL);
+}
+
 void TPrivatePrintService::Freeze() const
 {
     if (cupsd_.processId() > 0) ::kill(static_cast<pid_t>(cupsd_.processId()), SIGSTOP);

@@ -53,6 +53,8 @@ public:
     // The service stops as a hung one does (SIGSTOP), and goes on (SIGCONT). Safe from any thread.
     void Freeze() const;
     void Thaw() const;
+    // The service dies at once (SIGKILL), as one that crashes or is killed does. Safe from any thread.
+    void Kill() const;
 
     // What the service holds of a job: its state (IPP: 3 pending, 4 held, 5 processing, 6 stopped,
     // 7 cancelled, 8 aborted, 9 completed) and the attributes it was given.
