@@ -118,8 +118,11 @@ void TReportCommands::PrintOn(const TDefaultPrinter& printer, const TReportSheet
         return;
     case TServiceWaitEnd::TimedOut:
     case TServiceWaitEnd::Cancelled:
-        // Given up on before its release, the job never prints: it is held, and dropped when the
-        // service answers again. Past it, the service has the job, and may print it when it wakes.
+        // Given up on before its release, the job never prints: it stays held, and is cancelled as
+        // soon as the service answers again within ten minutes, found by its marked name where the
+        // service never said its number; one still held after that, or left by a run that ended
+        // first, is cancelled at a later lookup of the printer once held for a minute. Past the
+        // release, the service has the job, and may print it when it wakes.
         if (handOver.pastPointOfNoReturn)
             ShowMessage(Utf8(QStringLiteral("打印服务没有应答！\r\r打印机：%1\r报告已交给打印服务，可能在打印服务恢复后打印。").arg(printer.name)),
                         kMsgCaption, TMsgIcon::Warning);

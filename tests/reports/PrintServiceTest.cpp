@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -98,6 +101,24 @@ QByteArray PrintedBytes(const TPrivatePrintService& service, const QString& queu
 {
     QFile file(service.PrintedFile(queue));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits until Queue holds Count cancelled jobs, some seconds at most; false when it does not.
+bool WaitUntilCancelled(const TPrivatePrintService& service, const QString& queue, int count)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(queue);
+        if (std::count_if(jobs.begin(), jobs.end(), [](const auto& job) { return job.state == kCancelled; }) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The name the operator sees a job of the report by: its title and a mark of the job's own.
+bool IsReportJobName(const QString& name)
+{
+    static const QRegularExpression named(QStringLiteral("^预览试验报告 #TAV-[0-9a-f]{12}$"));
+    return named.match(name).hasMatch();
 }
 
 std::string Messages(const TMessageRecorder& recorder)
@@ -333,6 +354,7 @@ TEST_F(PrintService, ThePaperOfTheNextPrintIsThePaperTheQueueAndThePrinterGet)
         {"the set-up opens on Letter, A4 chosen", kA4, kLetter, kA4, "@PJL SET PAPER=A4", kA4Points},
     };
     int printed = 0;
+    QSet<QString> names;
     for (const Step& step : steps) {
         if (!step.choose.isEmpty()) {
             TPageSetUpAnswer answer(step.choose, false);
@@ -347,13 +369,15 @@ TEST_F(PrintService, ThePaperOfTheNextPrintIsThePaperTheQueueAndThePrinterGet)
         const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(margins);
         ASSERT_EQ(jobs.size(), std::size_t(printed)) << step.name;
         EXPECT_EQ(jobs.back().media, step.media) << step.name;
-        EXPECT_EQ(jobs.back().name, kTitle) << step.name;
+        EXPECT_TRUE(IsReportJobName(jobs.back().name)) << step.name << ": " << jobs.back().name.toStdString();
+        names.insert(jobs.back().name);
         EXPECT_EQ(jobs.back().state, kCompleted) << step.name;
         EXPECT_TRUE(PrintedBytes(service, margins).contains(step.told)) << step.name;
         const TPrinted on = LastPrinted(service, margins);
         EXPECT_EQ(on.points, step.points) << step.name;
         EXPECT_TRUE(on.report) << step.name;
     }
+    EXPECT_EQ(names.size(), printed) << "each job is marked as its own";
 
     // A roll: the strip, asked for by the queue's own name for its size.
     const QString roll = QStringLiteral("Roll");
@@ -475,7 +499,7 @@ TEST_F(PrintService, AJobGivenUpOnNeverPrintsLater)
         {"stopped as the job is released", TCupsPrintService::TStep::ReleaseJob, true,
          "打印服务没有应答！\r\r打印机：Office\r报告已交给打印服务，可能在打印服务恢复后打印。", true},
     };
-    int printed = 0;
+    int printed = 0, givenUp = 0;
     for (const Step& step : steps) {
         window.recorder.Clear();
         auto stopped = std::make_shared<std::atomic<bool>>(false);
@@ -493,21 +517,75 @@ TEST_F(PrintService, AJobGivenUpOnNeverPrintsLater)
         ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
         EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
 
+        // Silent a while longer, the service makes a job it wakes up to only once the program has
+        // stopped waiting for its answer.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         service.Thaw();
         if (step.printsLater) {
             EXPECT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
             continue;
         }
-        // The service takes what was under way when it stopped, and the program drops the held job
-        // it gave up on: nothing more is printed, and no job is left that could print.
+        // The service takes what was under way when it stopped, and the program cancels the held job
+        // it gave up on, also one the service made only after the program had stopped waiting for
+        // its number: nothing more is printed, and no job is left that could print.
+        EXPECT_TRUE(WaitUntilCancelled(service, kOffice, ++givenUp)) << step.name;
         for (int second = 0; second < 3; ++second) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             EXPECT_EQ(service.PrintedJobs(kOffice), printed) << step.name;
         }
-        for (const TPrivatePrintService::TJob& job : service.Jobs(kOffice))
-            EXPECT_TRUE(job.state == kCancelled || job.state == kHeld || job.state == kCompleted) << step.name << ": job " << job.id
-                                                                                                   << " in state " << job.state;
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(kOffice);
+        EXPECT_EQ(jobs.size(), std::size_t(printed + givenUp)) << step.name << ": a job for each print";
+        for (const TPrivatePrintService::TJob& job : jobs)
+            EXPECT_TRUE(job.state == kCancelled || job.state == kCompleted) << step.name << ": job " << job.id << " in state " << job.state;
     }
+}
+
+// The state the service holds of job Id of Queue; 0 when it holds no such job.
+int StateOf(const TPrivatePrintService& service, const QString& queue, int id)
+{
+    for (const TPrivatePrintService::TJob& job : service.Jobs(queue))
+        if (job.id == id) return job.state;
+    return 0;
+}
+
+// A job left held for good by an earlier run (one that ended before it could cancel a job it gave up
+// on) is cancelled at the next lookup of the printer once held for a minute: no hand-over holds a job
+// that long. A younger one may be a hand-over under way, and jobs of other users, or without the
+// program's mark, are not the program's to cancel.
+TEST_F(PrintService, AJobLeftHeldIsCancelledAtTheNextLookupOnceHeldForAMinute)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
+    struct Left {
+        const char* name;
+        QString job;
+        QString user;  // empty: the program's own
+        bool cancelledOnceOld;
+        int id = 0;
+    };
+    Left left[] = {
+        {"the program's, from an earlier run", QStringLiteral("预览试验报告 #TAV-0123456789ab"), QString(), true},
+        {"another user's", QStringLiteral("预览试验报告 #TAV-00000000beef"), QStringLiteral("tav-other"), false},
+        {"without the mark", kTitle, QString(), false},
+        {"with a mark cut short", QStringLiteral("预览试验报告 #TAV-0123"), QString(), false},
+    };
+    for (Left& job : left) ASSERT_EQ(service.HoldJob(kOffice, job.job, job.user, &job.id), "") << job.name;
+    const auto made = std::chrono::steady_clock::now();
+    TCupsPrintService system;
+    const auto lookUp = [&system] {
+        TServiceCall call;
+        return system.DefaultPrinter(call);
+    };
+
+    ASSERT_TRUE(lookUp().printer);
+    for (const Left& job : left) EXPECT_EQ(StateOf(service, kOffice, job.id), kHeld) << job.name << ", held for less than a minute";
+
+    std::this_thread::sleep_until(made + std::chrono::seconds(62));
+    int young = 0;
+    ASSERT_EQ(service.HoldJob(kOffice, QStringLiteral("预览试验报告 #TAV-fedcba987654"), QString(), &young), "");
+    ASSERT_TRUE(lookUp().printer);
+    for (const Left& job : left)
+        EXPECT_EQ(StateOf(service, kOffice, job.id), job.cancelledOnceOld ? kCancelled : kHeld) << job.name << ", held for a minute";
+    EXPECT_EQ(StateOf(service, kOffice, young), kHeld) << "the program's, held for less than a minute";
 }
 
 // Where no printer can be had as the default, the operator is told why: no printer is installed at

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] std::string MakeDefault(const QString& queue);
     // Runs a CUPS command (cupsreject, cupsdisable ...) on Queue, against this service only.
     [[nodiscard]] std::string Command(const QString& program, const QString& queue);
+    // A job held for good on Queue, named Name, of User (empty: this process's user), handed over by
+    // a program of its own (lp), as another run or another program leaves one; its number in Id.
+    [[nodiscard]] std::string HoldJob(const QString& queue, const QString& name, const QString& user, int* id);
 
     // The service stops as a hung one does (SIGSTOP), and goes on (SIGCONT). Safe from any thread.
     void Freeze() const;

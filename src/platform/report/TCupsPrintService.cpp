@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "TCupsHeldJobs.h"
 #include "TCupsRequest.h"
 
 namespace {
 
 // A request nobody waits for any more still ends by this bound, past its point of no return too.
 constexpr std::chrono::minutes kLongestRequest{10};
-// Cancelling a job given up on: a service that wakes up within this time drops the held job at once.
-constexpr std::chrono::seconds kCancelAfterwards{30};
 
 // A paper by the name a queue or a user gives it: a PWG media name, or a legacy or PPD one.
 const pwg_media_t* MediaNamed(const char* name)
@@ -128,14 +127,6 @@ TAnswer ReleaseJob(http_t* http, int job)
     return answer;
 }
 
-// A held job that will not be released goes, if the service answers in time; if not, it stays held
-// and never prints.
-void CancelHeldJob(const char* queue, int job)
-{
-    const TConnection connection(TPatience{nullptr, TCupsClock::now() + kCancelAfterwards});
-    if (connection.get()) cupsCancelJob2(connection.get(), queue, job, 0);
-}
-
 // The default printer Dest, its queue's papers and defaults.
 TPrinterLookup PrinterOf(http_t* http, cups_dest_t* dest)
 {
@@ -179,6 +170,7 @@ TPrinterLookup TCupsPrintService::DefaultPrinter(TServiceCall& call)
     cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
     TPrinterLookup lookup = dest ? PrinterOf(http, dest) : NoDefaultPrinter(http);
     cupsFreeDests(dest ? 1 : 0, dest);
+    if (!call.Abandoned()) CancelJobsLeftHeld(http);
     return lookup;
 }
 
@@ -189,27 +181,29 @@ THandOver TCupsPrintService::Submit(const TPrintJob& job, TServiceCall& call)
     const TConnection connection(TPatience{&call, TCupsClock::now() + kLongestRequest});
     http_t* http = connection.get();
     if (!http) return {false, QStringLiteral("无法连接打印服务")};
+    const QString name = MarkedJobName(job.title);
 
     Announce(TStep::CreateJob, call);
-    const TCreated created = CreateHeldJob(http, queue.constData(), job.title, job.media);
+    const TCreated created = CreateHeldJob(http, queue.constData(), name, job.media);
+    if (!created.answer.answered) DropGivenUpJob(queue, name);  // the service may make it yet
     if (created.job <= 0) return {false, Reason(created.answer)};
     if (call.Abandoned()) {
-        CancelHeldJob(queue.constData(), created.job);
+        DropGivenUpJob(queue, name);
         return {false, {}};
     }
 
     Announce(TStep::SendDocument, call);
     if (const QString why = SendDocument(http, queue.constData(), created.job, job.document); !why.isEmpty()) {
-        CancelHeldJob(queue.constData(), created.job);
+        DropGivenUpJob(queue, name);
         return {false, why};
     }
     Announce(TStep::ReleaseJob, call);
     if (!call.PassPointOfNoReturn()) {
-        CancelHeldJob(queue.constData(), created.job);
+        DropGivenUpJob(queue, name);
         return {false, {}};
     }
     if (const TAnswer released = ReleaseJob(http, created.job); !released.Succeeded()) {
-        CancelHeldJob(queue.constData(), created.job);
+        DropGivenUpJob(queue, name);
         return {false, Reason(released)};
     }
     return {true, {}};
