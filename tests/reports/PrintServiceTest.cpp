@@ -502,16 +502,18 @@ TEST_F(PrintService, AJobGivenUpOnNeverPrintsLater)
     int printed = 0, givenUp = 0;
     for (const Step& step : steps) {
         window.recorder.Clear();
-        auto stopped = std::make_shared<std::atomic<bool>>(false);
-        window.cups->BeforeStep = [this, stopped, step](TCupsPrintService::TStep now, const TServiceCall& call) {
+        // The hand-over given up on may still be in the step when the print has ended: the step is
+        // taken away only once it has been left.
+        auto stopped = std::make_shared<std::atomic<bool>>(false), left = std::make_shared<std::atomic<bool>>(false);
+        window.cups->BeforeStep = [this, stopped, left, step](TCupsPrintService::TStep now, const TServiceCall& call) {
             if (now != step.at || stopped->exchange(true)) return;
-            if (step.stop) {
-                service.Freeze();
-                return;
-            }
-            for (int waited = 0; !call.Abandoned() && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (step.stop) service.Freeze();
+            for (int waited = 0; !step.stop && !call.Abandoned() && waited < 600; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            *left = true;
         };
         window.frm->ActPrint->trigger();
+        for (int waited = 0; !*left && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window.cups->BeforeStep = nullptr;
         ASSERT_TRUE(*stopped) << step.name;
         ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
