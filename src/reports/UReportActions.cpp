@@ -38,10 +38,13 @@ std::string LookupFailure(const TServiceAnswer<TPrinterLookup>& answer, std::chr
     return Utf8(answer.end == TServiceWaitEnd::TimedOut ? NoAnswer(bound) : answer.result->failure);
 }
 
-// Printers are installed, and none of them could be had as the default, for the service's reason.
-std::string NoDefaultPrinter(const TPrinterLookup& lookup)
+// Why the lookup gave no printer to use, as the reason beneath a message: the service could not be
+// asked, or printers are installed and none of them could be had as the default; empty otherwise.
+std::string WhyNoPrinter(const TServiceAnswer<TPrinterLookup>& answer, std::chrono::seconds bound)
 {
-    return Utf8(QStringLiteral("没有默认打印机（%1）").arg(lookup.noDefault));
+    if (answer.end == TServiceWaitEnd::TimedOut || !answer.result->failure.isEmpty()) return LookupFailure(answer, bound);
+    if (!answer.result->noDefault.isEmpty()) return Utf8(QStringLiteral("没有默认打印机（%1）").arg(answer.result->noDefault));
+    return {};
 }
 
 }  // namespace
@@ -145,11 +148,7 @@ void TReportCommands::ActPrintViewExecute()
         const QScopedValueRollback asking(FAsking, true);
         const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
         if (lookup.end == TServiceWaitEnd::Cancelled) return;
-        std::string reason;
-        if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
-            reason = LookupFailure(lookup, kPrinterWait);
-        else if (!lookup.result->noDefault.isEmpty())
-            reason = NoDefaultPrinter(*lookup.result);
+        const std::string reason = WhyNoPrinter(lookup, kPrinterWait);
         if (!reason.empty())
             ShowMessage("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：" + reason + "。", kMsgCaption, TMsgIcon::Information);
         else if (lookup.result->printer)
@@ -170,13 +169,8 @@ void TReportCommands::ActPageSetExecute()
     const QScopedValueRollback asking(FAsking, true);
     const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
     if (lookup.end == TServiceWaitEnd::Cancelled) return;
-    std::string reason;
-    if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
-        reason = LookupFailure(lookup, kPrinterWait);
-    else if (!lookup.result->noDefault.isEmpty())
-        reason = NoDefaultPrinter(*lookup.result);
-    else if (!lookup.result->printer)
-        reason = "没有安装打印机";
+    std::string reason = WhyNoPrinter(lookup, kPrinterWait);
+    if (reason.empty() && !lookup.result->printer) reason = "没有安装打印机";
     if (!reason.empty()) {
         ShowMessage("页面设置出错！\r\r原因：" + reason + "。", kMsgCaption, TMsgIcon::Information);
         return;
