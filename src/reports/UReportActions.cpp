@@ -38,6 +38,15 @@ std::string LookupFailure(const TServiceAnswer<TPrinterLookup>& answer, std::chr
     return Utf8(answer.end == TServiceWaitEnd::TimedOut ? NoAnswer(bound) : answer.result->failure);
 }
 
+// Why the lookup gave no printer to use, as the reason beneath a message: the service could not be
+// asked, or printers are installed and none of them could be had as the default; empty otherwise.
+std::string WhyNoPrinter(const TServiceAnswer<TPrinterLookup>& answer, std::chrono::seconds bound)
+{
+    if (answer.end == TServiceWaitEnd::TimedOut || !answer.result->failure.isEmpty()) return LookupFailure(answer, bound);
+    if (!answer.result->noDefault.isEmpty()) return Utf8(QStringLiteral("没有默认打印机（%1）").arg(answer.result->noDefault));
+    return {};
+}
+
 }  // namespace
 
 TReportCommands::TReportCommands(TFrmMain& frm) : QObject(&frm), FFrm(frm)
@@ -70,6 +79,12 @@ void TReportCommands::ActPrintExecute()
     if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty()) {
         ShowMessage("没有取得打印机，不能打印报告！\r\r原因：" + LookupFailure(lookup, kPrinterWait) +
                         "。\r\r请检查打印服务，或用“打印预览”查看报告。",
+                    kMsgCaption, TMsgIcon::Warning);
+        return;
+    }
+    if (!lookup.result->noDefault.isEmpty()) {
+        ShowMessage("没有默认打印机，不能打印报告！\r\r原因：" + Utf8(lookup.result->noDefault) +
+                        "。\r\r请设定默认打印机，或用“打印预览”查看报告。",
                     kMsgCaption, TMsgIcon::Warning);
         return;
     }
@@ -109,8 +124,11 @@ void TReportCommands::PrintOn(const TDefaultPrinter& printer, const TReportSheet
         return;
     case TServiceWaitEnd::TimedOut:
     case TServiceWaitEnd::Cancelled:
-        // Given up on before its release, the job never prints: it is held, and dropped when the
-        // service answers again. Past it, the service has the job, and may print it when it wakes.
+        // Given up on before its release, the job never prints: it stays held, and is cancelled as
+        // soon as the service answers again within ten minutes, found by its marked name where the
+        // service never said its number; one still held after that, or left by a run that ended
+        // first, is cancelled at a later lookup of the printer once held for a minute. Past the
+        // release, the service has the job, and may print it when it wakes.
         if (handOver.pastPointOfNoReturn)
             ShowMessage(Utf8(QStringLiteral("打印服务没有应答！\r\r打印机：%1\r报告已交给打印服务，可能在打印服务恢复后打印。").arg(printer.name)),
                         kMsgCaption, TMsgIcon::Warning);
@@ -133,9 +151,9 @@ void TReportCommands::ActPrintViewExecute()
         const QScopedValueRollback asking(FAsking, true);
         const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
         if (lookup.end == TServiceWaitEnd::Cancelled) return;
-        if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
-            ShowMessage("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：" + LookupFailure(lookup, kPrinterWait) + "。",
-                        kMsgCaption, TMsgIcon::Information);
+        const std::string reason = WhyNoPrinter(lookup, kPrinterWait);
+        if (!reason.empty())
+            ShowMessage("没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：" + reason + "。", kMsgCaption, TMsgIcon::Information);
         else if (lookup.result->printer)
             sheet = FPrinter.SheetOf(*lookup.result->printer).sheet;
     }
@@ -154,11 +172,8 @@ void TReportCommands::ActPageSetExecute()
     const QScopedValueRollback asking(FAsking, true);
     const TServiceAnswer<TPrinterLookup> lookup = AskDefaultPrinter();
     if (lookup.end == TServiceWaitEnd::Cancelled) return;
-    std::string reason;
-    if (lookup.end == TServiceWaitEnd::TimedOut || !lookup.result->failure.isEmpty())
-        reason = LookupFailure(lookup, kPrinterWait);
-    else if (!lookup.result->printer)
-        reason = "没有安装打印机";
+    std::string reason = WhyNoPrinter(lookup, kPrinterWait);
+    if (reason.empty() && !lookup.result->printer) reason = "没有安装打印机";
     if (!reason.empty()) {
         ShowMessage("页面设置出错！\r\r原因：" + reason + "。", kMsgCaption, TMsgIcon::Information);
         return;

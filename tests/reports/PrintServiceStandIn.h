@@ -22,6 +22,9 @@ public:
     std::optional<TDefaultPrinter> defaultPrinter;
     // Why the service could not be asked; empty: it answers.
     QString lookupFailure;
+    // Why none of the printers installed is the default (with no default printer); empty: none is
+    // installed.
+    QString noDefault;
     bool takesJobs = true;
     QString refusal = QStringLiteral("打印机不接受打印任务");
     // Where each job's document is copied (the last one's stays); empty: nowhere.
@@ -34,8 +37,8 @@ public:
     TPrinterLookup DefaultPrinter(TServiceCall& call) override
     {
         ++lookups;
-        if (!WaitWhileHeld(holdLookups, call)) return {std::nullopt, QStringLiteral("no answer")};
-        return {defaultPrinter, lookupFailure};
+        if (!WaitWhileHeld(holdLookups, call)) return {std::nullopt, QStringLiteral("no answer"), {}};
+        return {defaultPrinter, lookupFailure, noDefault};
     }
 
     THandOver Submit(const TPrintJob& job, TServiceCall& call) override

@@ -6,14 +6,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -22,6 +29,7 @@
 #include <thread>
 
 #include "PdfTools.h"
+#include "platform/ScopedEnv.h"
 #include "PrivatePrintService.h"
 #include "ReportFixture.h"
 #include "platform/report/CupsPapers.h"
@@ -94,6 +102,24 @@ QByteArray PrintedBytes(const TPrivatePrintService& service, const QString& queu
 {
     QFile file(service.PrintedFile(queue));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits until Queue holds Count cancelled jobs, some seconds at most; false when it does not.
+bool WaitUntilCancelled(const TPrivatePrintService& service, const QString& queue, int count)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(queue);
+        if (std::count_if(jobs.begin(), jobs.end(), [](const auto& job) { return job.state == kCancelled; }) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The name the operator sees a job of the report by: its title and a mark of the job's own.
+bool IsReportJobName(const QString& name)
+{
+    static const QRegularExpression named(QStringLiteral("^预览试验报告 #TAV-[0-9a-f]{12}$"));
+    return named.match(name).hasMatch();
 }
 
 std::string Messages(const TMessageRecorder& recorder)
@@ -571,6 +597,7 @@ TEST_F(PrintService, ThePaperOfTheNextPrintIsThePaperTheQueueAndThePrinterGet)
         {"the set-up opens on Letter, A4 chosen", kA4, kLetter, kA4, "@PJL SET PAPER=A4", kA4Points},
     };
     int printed = 0;
+    QSet<QString> names;
     for (const Step& step : steps) {
         if (!step.choose.isEmpty()) {
             TPageSetUpAnswer answer(step.choose, false);
@@ -585,13 +612,15 @@ TEST_F(PrintService, ThePaperOfTheNextPrintIsThePaperTheQueueAndThePrinterGet)
         const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(margins);
         ASSERT_EQ(jobs.size(), std::size_t(printed)) << step.name;
         EXPECT_EQ(jobs.back().media, step.media) << step.name;
-        EXPECT_EQ(jobs.back().name, kTitle) << step.name;
+        EXPECT_TRUE(IsReportJobName(jobs.back().name)) << step.name << ": " << jobs.back().name.toStdString();
+        names.insert(jobs.back().name);
         EXPECT_EQ(jobs.back().state, kCompleted) << step.name;
         EXPECT_TRUE(PrintedBytes(service, margins).contains(step.told)) << step.name;
         const TPrinted on = LastPrinted(service, margins);
         EXPECT_EQ(on.points, step.points) << step.name;
         EXPECT_TRUE(on.report) << step.name;
     }
+    EXPECT_EQ(names.size(), printed) << "each job is marked as its own";
 
     // A roll: the strip, asked for by the queue's own name for its size.
     const QString roll = QStringLiteral("Roll");
@@ -713,38 +742,243 @@ TEST_F(PrintService, AJobGivenUpOnNeverPrintsLater)
         {"stopped as the job is released", TCupsPrintService::TStep::ReleaseJob, true,
          "打印服务没有应答！\r\r打印机：Office\r报告已交给打印服务，可能在打印服务恢复后打印。", true},
     };
-    int printed = 0;
+    int printed = 0, givenUp = 0;
     for (const Step& step : steps) {
         window.recorder.Clear();
-        auto stopped = std::make_shared<std::atomic<bool>>(false);
-        window.cups->BeforeStep = [this, stopped, step](TCupsPrintService::TStep now, const TServiceCall& call) {
+        // The hand-over given up on may still be in the step when the print has ended: the step is
+        // taken away only once it has been left.
+        auto stopped = std::make_shared<std::atomic<bool>>(false), left = std::make_shared<std::atomic<bool>>(false);
+        window.cups->BeforeStep = [this, stopped, left, step](TCupsPrintService::TStep now, const TServiceCall& call) {
             if (now != step.at || stopped->exchange(true)) return;
-            if (step.stop) {
-                service.Freeze();
-                return;
-            }
-            for (int waited = 0; !call.Abandoned() && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (step.stop) service.Freeze();
+            for (int waited = 0; !step.stop && !call.Abandoned() && waited < 600; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            *left = true;
         };
         window.frm->ActPrint->trigger();
+        for (int waited = 0; !*left && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window.cups->BeforeStep = nullptr;
         ASSERT_TRUE(*stopped) << step.name;
         ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
         EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
 
+        // Silent a while longer, the service makes a job it wakes up to only once the program has
+        // stopped waiting for its answer.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         service.Thaw();
         if (step.printsLater) {
             EXPECT_TRUE(service.WaitUntilPrinted(kOffice, ++printed)) << step.name;
             continue;
         }
-        // The service takes what was under way when it stopped, and the program drops the held job
-        // it gave up on: nothing more is printed, and no job is left that could print.
+        // The service takes what was under way when it stopped, and the program cancels the held job
+        // it gave up on, also one the service made only after the program had stopped waiting for
+        // its number: nothing more is printed, and no job is left that could print.
+        EXPECT_TRUE(WaitUntilCancelled(service, kOffice, ++givenUp)) << step.name;
         for (int second = 0; second < 3; ++second) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             EXPECT_EQ(service.PrintedJobs(kOffice), printed) << step.name;
         }
-        for (const TPrivatePrintService::TJob& job : service.Jobs(kOffice))
-            EXPECT_TRUE(job.state == kCancelled || job.state == kHeld || job.state == kCompleted) << step.name << ": job " << job.id
-                                                                                                   << " in state " << job.state;
+        const std::vector<TPrivatePrintService::TJob> jobs = service.Jobs(kOffice);
+        EXPECT_EQ(jobs.size(), std::size_t(printed + givenUp)) << step.name << ": a job for each print";
+        for (const TPrivatePrintService::TJob& job : jobs)
+            EXPECT_TRUE(job.state == kCancelled || job.state == kCompleted) << step.name << ": job " << job.id << " in state " << job.state;
+    }
+}
+
+// The state the service holds of job Id of Queue; 0 when it holds no such job.
+int StateOf(const TPrivatePrintService& service, const QString& queue, int id)
+{
+    for (const TPrivatePrintService::TJob& job : service.Jobs(queue))
+        if (job.id == id) return job.state;
+    return 0;
+}
+
+// A job left held for good by an earlier run (one that ended before it could cancel a job it gave up
+// on) is cancelled at the next lookup of the printer once held for a minute: no hand-over holds a job
+// that long. A younger one may be a hand-over under way, and jobs of other users, or without the
+// program's mark, are not the program's to cancel.
+TEST_F(PrintService, AJobLeftHeldIsCancelledAtTheNextLookupOnceHeldForAMinute)
+{
+    AddDefaultQueue(kOffice, QStringLiteral("A4"));
+    struct Left {
+        const char* name;
+        QString job;
+        QString user;  // empty: the program's own
+        bool cancelledOnceOld;
+        int id = 0;
+    };
+    Left left[] = {
+        {"the program's, from an earlier run", QStringLiteral("预览试验报告 #TAV-0123456789ab"), QString(), true},
+        {"another user's", QStringLiteral("预览试验报告 #TAV-00000000beef"), QStringLiteral("tav-other"), false},
+        {"without the mark", kTitle, QString(), false},
+        {"with a mark cut short", QStringLiteral("预览试验报告 #TAV-0123"), QString(), false},
+    };
+    for (Left& job : left) ASSERT_EQ(service.HoldJob(kOffice, job.job, job.user, &job.id), "") << job.name;
+    const auto made = std::chrono::steady_clock::now();
+    TCupsPrintService system;
+    const auto lookUp = [&system] {
+        TServiceCall call;
+        return system.DefaultPrinter(call);
+    };
+
+    ASSERT_TRUE(lookUp().printer);
+    for (const Left& job : left) EXPECT_EQ(StateOf(service, kOffice, job.id), kHeld) << job.name << ", held for less than a minute";
+
+    std::this_thread::sleep_until(made + std::chrono::seconds(62));
+    int young = 0;
+    ASSERT_EQ(service.HoldJob(kOffice, QStringLiteral("预览试验报告 #TAV-fedcba987654"), QString(), &young), "");
+    ASSERT_TRUE(lookUp().printer);
+    for (const Left& job : left)
+        EXPECT_EQ(StateOf(service, kOffice, job.id), job.cancelledOnceOld ? kCancelled : kHeld) << job.name << ", held for a minute";
+    EXPECT_EQ(StateOf(service, kOffice, young), kHeld) << "the program's, held for less than a minute";
+}
+
+// Where no printer can be had as the default, the operator is told why: no printer is installed at
+// all (as ever), or printers are and none of them is the default, with the reason the service's
+// client gives (none is the default, or the queue PRINTER or the user's lpoptions names is not there).
+// The preview shows A4 portrait then.
+TEST_F(PrintService, WhyNoDefaultPrinterCanBeHad)
+{
+    TSystemPrintWindow window;
+    window.commands->DlgPrinterSetup = [](const TDefaultPrinter&, const TReportSheet&, QWidget*) { return std::optional<TReportSheet>(); };
+    // The user's own options are the test's, never a real user's.
+    const QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const TScopedEnv homeVariable("HOME", home.path().toStdString());
+    TScopedEnv printerVariable("PRINTER", std::nullopt);
+    const TScopedEnv lpdestVariable("LPDEST", std::nullopt);
+    const QString lpoptions = home.filePath(QStringLiteral(".cups/lpoptions"));
+    const auto writeLpoptions = [&lpoptions](const QByteArray& text) -> std::string {
+        QDir().mkpath(QFileInfo(lpoptions).path());
+        QFile file(lpoptions);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() ? "" : "cannot write lpoptions";
+    };
+
+    // The messages of print, page set-up and preview.
+    using TMessages = std::array<std::string, 3>;
+    const TMessages noPrinter = {"没有安装打印机，不能打印报告！\r\r请先安装打印机，或用“打印预览”查看报告。", "页面设置出错！\r\r原因：没有安装打印机。", ""};
+    const auto noDefault = [](const std::string& reason) {
+        return TMessages{"没有默认打印机，不能打印报告！\r\r原因：" + reason + "。\r\r请设定默认打印机，或用“打印预览”查看报告。",
+                         "页面设置出错！\r\r原因：没有默认打印机（" + reason + "）。",
+                         "没有取得打印机的纸张，报告按A4纵向预览。\r\r原因：没有默认打印机（" + reason + "）。"};
+    };
+    struct Step {
+        const char* name;
+        std::function<std::string()> change;
+        TMessages messages;  // empty: none
+        int printed;         // jobs the queue has printed after it
+    };
+    const Step steps[] = {
+        {"no printer installed", [] { return std::string(); }, noPrinter, 0},
+        {"PRINTER names a queue, and no printer is installed",
+         [&] {
+             printerVariable.Set("Gone");
+             return std::string();
+         },
+         noPrinter, 0},
+        {"a printer installed, none the default",
+         [&] {
+             printerVariable.Set(std::nullopt);
+             return service.AddQueue(kOffice, QStringLiteral("A4"));
+         },
+         noDefault("No default destination"), 0},
+        {"PRINTER names the queue",
+         [&] {
+             printerVariable.Set(kOffice.toStdString());
+             return std::string();
+         },
+         TMessages{}, 1},
+        {"PRINTER names a queue that is not there, beside the service's default",
+         [&] {
+             printerVariable.Set("Gone");
+             return service.MakeDefault(kOffice);
+         },
+         noDefault("PRINTER environment variable names default destination that does not exist"), 1},
+        {"the user's lpoptions names a queue that is not there",
+         [&] {
+             printerVariable.Set(std::nullopt);
+             return writeLpoptions("Default Gone\n");
+         },
+         noDefault("~/.cups/lpoptions file names default destination that does not exist"), 1},
+        {"the user's lpoptions names the queue", [&] { return writeLpoptions("Default Office\n"); }, TMessages{}, 2},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.change(), "") << step.name;
+        QAction* const actions[] = {window.frm->ActPrint, window.frm->ActPageSet, window.frm->ActPrintView};
+        for (std::size_t i = 0; i < std::size(actions); ++i) {
+            window.recorder.Clear();
+            std::optional<TReportVariant> previewed;
+            if (actions[i] == window.frm->ActPrintView)
+                WhenPreviewShows(window.commands, [&previewed](TFrmPreview& preview) {
+                    previewed = preview.Report()->Variant();
+                    preview.close();
+                });
+            actions[i]->trigger();
+            if (step.messages[i].empty()) {
+                EXPECT_TRUE(window.recorder.Messages().empty()) << step.name << ", " << i << ": " << Messages(window.recorder);
+            } else {
+                ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ", " << i << ": " << Messages(window.recorder);
+                EXPECT_EQ(window.recorder.Messages().front().text, step.messages[i]) << step.name << ", " << i;
+            }
+            if (actions[i] == window.frm->ActPrintView) {
+                EXPECT_EQ(previewed, std::optional(TReportVariant::A4Portrait)) << step.name;
+            }
+        }
+        EXPECT_TRUE(service.WaitUntilPrinted(kOffice, step.printed)) << step.name;
+        EXPECT_EQ(service.PrintedJobs(kOffice), step.printed) << step.name;
+    }
+}
+
+// A service that dies during a request (killed, or crashed) has gone away, and the operator is told
+// so, never in the words of an earlier request's answer: during the lookup of the printer, and at
+// each step of a hand-over.
+TEST(PrintServiceGoesAway, TheOperatorIsToldTheServiceWentAway)
+{
+    const std::string missing = TPrivatePrintService::Missing();
+    if (!missing.empty()) GTEST_SKIP() << "No private print service: " << missing;
+    const std::string lookupFailed =
+        "没有取得打印机，不能打印报告！\r\r原因：打印服务中途断开了连接。\r\r请检查打印服务，或用“打印预览”查看报告。";
+    const std::string handOverFailed = "打印失败！\r\r打印机：Office\r原因：打印服务中途断开了连接。";
+    struct Step {
+        const char* name;
+        std::optional<TCupsPrintService::TStep> at;  // none: the lookup of the printer
+        const std::string& message;
+    };
+    const Step steps[] = {
+        {"the lookup of the printer", std::nullopt, lookupFailed},
+        {"as the job is made", TCupsPrintService::TStep::CreateJob, handOverFailed},
+        {"as the report is sent", TCupsPrintService::TStep::SendDocument, handOverFailed},
+        {"as the job is released", TCupsPrintService::TStep::ReleaseJob, handOverFailed},
+    };
+    for (const Step& step : steps) {
+        TPrivatePrintService service;
+        ASSERT_EQ(service.Start(), "") << step.name;
+        ASSERT_EQ(service.AddQueue(kOffice, QStringLiteral("A4")), "") << step.name;
+        ASSERT_EQ(service.MakeDefault(kOffice), "") << step.name;
+        TSystemPrintWindow window;
+        // Stopped where the request waits, the service is killed a moment later.
+        std::atomic<bool> frozen = false;
+        const auto freeze = [&service, &frozen] {
+            service.Freeze();
+            frozen = true;
+        };
+        std::thread killer([&service, &frozen] {
+            for (int waited = 0; !frozen && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            service.Kill();
+        });
+        if (step.at)
+            window.cups->BeforeStep = [&freeze, at = *step.at](TCupsPrintService::TStep now, const TServiceCall&) {
+                if (now == at) freeze();
+            };
+        else
+            freeze();
+        window.frm->ActPrint->trigger();
+        killer.join();
+        window.cups->BeforeStep = nullptr;
+        ASSERT_TRUE(frozen) << step.name;
+        ASSERT_EQ(window.recorder.Messages().size(), 1u) << step.name << ": " << Messages(window.recorder);
+        EXPECT_EQ(window.recorder.Messages().front().text, step.message) << step.name;
     }
 }
 

@@ -85,8 +85,9 @@ QString FindTool(const QString& name)
     return path;
 }
 
-const QStringList kTools = {QStringLiteral("cupsd"), QStringLiteral("lpadmin"), QStringLiteral("lpstat"),
-                            QStringLiteral("lpoptions"), QStringLiteral("cupsreject"), QStringLiteral("cupsdisable")};
+const QStringList kTools = {QStringLiteral("cupsd"),      QStringLiteral("lpadmin"),    QStringLiteral("lpstat"),
+                            QStringLiteral("lpoptions"),  QStringLiteral("lp"),         QStringLiteral("cupsreject"),
+                            QStringLiteral("cupsdisable")};
 
 // A port of the loopback that nobody listens on now.
 int FreePort()
@@ -254,6 +255,26 @@ std::string TPrivatePrintService::MakeDefault(const QString& queue)
 }
 
 std::string TPrivatePrintService::Command(const QString& program, const QString& queue) { return Run(program, {queue}); }
+
+std::string TPrivatePrintService::HoldJob(const QString& queue, const QString& name, const QString& user, int* id)
+{
+    // Raw, so that the queue takes any file; the driver's own file will do.
+    QStringList arguments = {QStringLiteral("-d"), queue, QStringLiteral("-t"), name, QStringLiteral("-H"), QStringLiteral("indefinite"),
+                             QStringLiteral("-o"), QStringLiteral("raw")};
+    if (!user.isEmpty()) arguments << QStringLiteral("-U") << user;
+    arguments << QDir(folder_.path()).filePath(QStringLiteral("queue.ppd"));
+    QString said;
+    if (std::string failed = Run(QStringLiteral("lp"), arguments, &said); !failed.empty()) return failed;
+    // "request id is Office-3 (1 file(s))"
+    const qsizetype dash = said.indexOf(QLatin1Char('-'), said.indexOf(queue));
+    *id = dash < 0 ? 0 : said.mid(dash + 1).section(QLatin1Char(' '), 0, 0).toInt();
+    return *id > 0 ? std::string() : "lp said no job number: " + said.toStdString();
+}
+
+void TPrivatePrintService::Kill() const
+{
+    if (cupsd_.processId() > 0) ::kill(static_cast<pid_t>(cupsd_.processId()), SIGKILL);
+}
 
 void TPrivatePrintService::Freeze() const
 {

@@ -55,12 +55,17 @@ public:
     [[nodiscard]] std::string MakeDefault(const QString& queue);
     // Runs a CUPS command (cupsreject, cupsdisable ...) on Queue, against this service only.
     [[nodiscard]] std::string Command(const QString& program, const QString& queue);
+    // A job held for good on Queue, named Name, of User (empty: this process's user), handed over by
+    // a program of its own (lp), as another run or another program leaves one; its number in Id.
+    [[nodiscard]] std::string HoldJob(const QString& queue, const QString& name, const QString& user, int* id);
 
     // The service stops as a hung one does (SIGSTOP), and goes on (SIGCONT). Safe from any thread.
     void Freeze() const;
     void Thaw() const;
     // The service's process, for a program of the test's that stops it itself.
     qint64 ProcessId() const { return cupsd_.processId(); }
+    // The service dies at once (SIGKILL), as one that crashes or is killed does. Safe from any thread.
+    void Kill() const;
 
     // What the service holds of a job: its state (IPP: 3 pending, 4 held, 5 processing, 6 stopped,
     // 7 cancelled, 8 aborted, 9 completed) and the attributes it was given.

@@ -35,10 +35,12 @@ struct TDefaultPrinter {
 };
 
 // What the service said of the default printer: the printer, or none when no printer is installed
-// (or no print service runs); Failure says why the service could not be asked, empty when it answered.
+// (or no print service runs); Failure says why the service could not be asked, empty when it answered;
+// NoDefault why none of the printers installed could be had as the default, empty when one was.
 struct TPrinterLookup {
     std::optional<TDefaultPrinter> printer;
     QString failure;
+    QString noDefault;
 };
 
 // A finished document (a PDF file) for a queue, as one job named Title, on the paper of the queue's
