@@ -52,7 +52,9 @@ bool TInputHold::eventFilter(QObject* watched, QEvent* event)
     if (!IsOperatorInput(event->type())) return false;
     // Shortcuts go to actions, which belong to no window: none is the progress window's.
     if (!watched->isWidgetType()) return event->type() == QEvent::Shortcut;
-    if (static_cast<QWidget*>(watched)->window() == FAdmitted) return false;
+    // A window that opens modally meanwhile (a message the program must show) is answered as ever.
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window == FAdmitted || window == QApplication::activeModalWidget()) return false;
     // Taken here, a key can neither reach the widget nor fire a shortcut.
     if (event->type() == QEvent::ShortcutOverride) event->accept();
     return true;

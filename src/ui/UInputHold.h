@@ -1,7 +1,7 @@
 #pragma once
 // While a wait of the program's own runs its event loop, the windows keep painting and answering, but
-// the operator's input reaches only the wait's own progress window: no click, key or wheel starts
-// another command in the main window or any other. A close of the main window asked meanwhile (its
+// the operator's input reaches only the wait's own progress window (and a window the program opens
+// modally meanwhile): no click, key or wheel starts another command in the main window or any other. A close of the main window asked meanwhile (its
 // close button, 系统退出) is held: CloseAsked() says so, so that the wait can give up as its Cancel
 // would, and the window is asked to close again once the hold has ended, the normal close with its
 // question outside the wait.
