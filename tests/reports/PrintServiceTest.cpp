@@ -535,11 +535,14 @@ TEST_F(PrintService, TheRollsOwnCustomPaperIsTheNextPrintsPaper)
 
     // The service stops as the driver is read: the window says so at the lookup's bound.
     TSystemPrintWindow window;
-    auto stopped = std::make_shared<std::atomic<bool>>(false);
-    window.cups->BeforeStep = [this, stopped](TCupsPrintService::TStep step, const TServiceCall&) {
+    // The step is taken away only once the lookup has left it.
+    auto stopped = std::make_shared<std::atomic<bool>>(false), left = std::make_shared<std::atomic<bool>>(false);
+    window.cups->BeforeStep = [this, stopped, left](TCupsPrintService::TStep step, const TServiceCall&) {
         if (step == TCupsPrintService::TStep::ReadDriver && !stopped->exchange(true)) service.Freeze();
+        *left = true;
     };
     window.frm->ActPrint->trigger();
+    for (int waited = 0; !*left && waited < 600; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     window.cups->BeforeStep = nullptr;
     service.Thaw();
     ASSERT_TRUE(*stopped);
