@@ -25,8 +25,7 @@ void WakeTheWindow()
 }
 
 TServiceWaitEnd WaitForPrintService(QWidget& mainWindow, const QString& tip, std::chrono::milliseconds bound,
-                                    const std::function<bool()>& finished, const std::function<bool()>& giveUp,
-                                    TServiceCall& call)
+                                    const std::function<bool()>& finished, TServiceCall& call)
 {
     const TClock::time_point start = TClock::now();
     TInputHold hold(mainWindow);
@@ -58,6 +57,6 @@ TServiceWaitEnd WaitForPrintService(QWidget& mainWindow, const QString& tip, std
         DelayMsUntil(kStepMs, finished);  // the answer ends the step at once
         // The program closing (a signal, the main window's close) gives up as Cancel does.
         const bool cancelled = shown && (!process || process->Cancelled());
-        if (cancelled || giveUp() || hold.CloseAsked() || CloseRequested()) return end(TServiceWaitEnd::Cancelled);
+        if (cancelled || hold.CloseAsked() || CloseRequested()) return end(TServiceWaitEnd::Cancelled);
     }
 }

@@ -3,8 +3,8 @@
 // waits in its event loop (it repaints and answers, but no other command starts: TInputHold), showing
 // the progress window with the request's tip and Cancel once the wait lasts more than a moment. The
 // wait ends with the answer, the operator's Cancel (or the progress window's close), the program
-// closing (a signal, the main window's close, GiveUp() saying so), or its bound; but for the answer,
-// the request is abandoned.
+// closing (a signal, the main window's close), or its bound; but for the answer, the request is
+// abandoned.
 
 #include <QString>
 
@@ -33,16 +33,15 @@ void WakeTheWindow();
 
 // Waits for Finished() within Bound; Call is abandoned when the wait ends without it.
 TServiceWaitEnd WaitForPrintService(QWidget& mainWindow, const QString& tip, std::chrono::milliseconds bound,
-                                    const std::function<bool()>& finished, const std::function<bool()>& giveUp,
-                                    TServiceCall& call);
+                                    const std::function<bool()>& finished, TServiceCall& call);
 
 template <typename Result>
 TServiceAnswer<Result> AskPrintService(QWidget& mainWindow, const QString& tip, std::chrono::milliseconds bound,
-                                       const std::function<bool()>& giveUp, std::function<Result(TServiceCall&)> request)
+                                       std::function<Result(TServiceCall&)> request)
 {
     TOffThreadCall<Result> call(std::move(request), WakeTheWindow);
     TServiceAnswer<Result> answer;
-    answer.end = WaitForPrintService(mainWindow, tip, bound, [&call] { return call.Finished(); }, giveUp, call.Call());
+    answer.end = WaitForPrintService(mainWindow, tip, bound, [&call] { return call.Finished(); }, call.Call());
     if (answer.end == TServiceWaitEnd::Answered)
         answer.result = call.Take();
     else

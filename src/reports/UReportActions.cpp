@@ -66,7 +66,6 @@ TServiceAnswer<TPrinterLookup> TReportCommands::AskDefaultPrinter()
 {
     const std::shared_ptr<TPrintService> service = FPrinter.SharedService();
     return AskPrintService<TPrinterLookup>(FFrm, QStringLiteral("正在查询打印机，请稍候..."), kPrinterWait,
-                                           [this] { return FClosing; },
                                            [service](TServiceCall& call) { return service->DefaultPrinter(call); });
 }
 
@@ -116,7 +115,7 @@ void TReportCommands::PrintOn(const TDefaultPrinter& printer, const TReportSheet
     const TPrintJob job{printer.name, document, QrpMain.Report().ReportTitle, sheet.paper.keyword};
     const std::shared_ptr<TPrintService> service = FPrinter.SharedService();
     const TServiceAnswer<THandOver> handOver = AskPrintService<THandOver>(
-        FFrm, QStringLiteral("正在把报告交给打印机，请稍候..."), kHandOverWait, [this] { return FClosing; },
+        FFrm, QStringLiteral("正在把报告交给打印机，请稍候..."), kHandOverWait,
         [service, job, spool](TServiceCall& call) { return service->Submit(job, call); });
     switch (handOver.end) {
     case TServiceWaitEnd::Answered:
@@ -193,12 +192,8 @@ void TReportCommands::ActPrintAdjustExecute()
 bool TReportCommands::eventFilter(QObject* watched, QEvent* event)
 {
     // Nothing of the report outlives the main window: once the window has been closed, so is the
-    // preview, which lets the waiting preview command end, and a wait for the print service ends.
-    if (watched == &FFrm && event->type() == QEvent::Hide && !event->spontaneous()) {
-        FClosing = true;
-        if (FPreview) FPreview->close();
-    }
-    if (watched == &FFrm && event->type() == QEvent::Show) FClosing = false;
+    // preview, which lets the waiting preview command end.
+    if (watched == &FFrm && event->type() == QEvent::Hide && !event->spontaneous() && FPreview) FPreview->close();
     return QObject::eventFilter(watched, event);
 }
 

@@ -61,8 +61,7 @@ private:
     TFrmMain& FFrm;
     TReportPrinter FPrinter;
     QPointer<TFrmPreview> FPreview;
-    bool FAsking = false;   // a request to the print service is being waited for
-    bool FClosing = false;  // the main window has closed
+    bool FAsking = false;  // a request to the print service is being waited for
 };
 
 TReportCommands* InstallPrintReport(TFrmMain& frm);
