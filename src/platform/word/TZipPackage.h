@@ -16,9 +16,9 @@ public:
     // kMaxEntries entries or of a central directory larger than kMaxDirectoryBytes; when a part's
     // name as stored is not a safe one (see IsSafePartName), two parts bear one name (as Office
     // compares names) or a part's name is the folder of another's; or when the parts together inflate
-    // past MaxTotalBytes or to other sizes than they declare. A hostile archive can thus neither make us allocate without bound nor have us edit
-    // one part while another of its name is what gets written. The package is then unchanged, and
-    // Refusal (when given) says why.
+    // past MaxTotalBytes or to other sizes than they declare. A hostile archive can thus neither make
+    // us allocate without bound nor have us edit one part while another of its name is what gets
+    // written. The package is then unchanged, and Refusal (when given) says why.
     bool Read(std::string_view bytes, std::size_t maxTotalBytes = kDefaultMaxTotalBytes, TRefusal* refusal = nullptr);
 
     // Parts are found by any name that stands for them (as Office compares names, see PartNameKey).
