@@ -95,7 +95,11 @@ private slots:
         for (const QPageSize& paper : {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal),
                                        QPageSize(QPageSize::EnvelopeC5), QPageSize(QSizeF(55.03, 220.13), QPageSize::Millimeter)})
             printer.papers.push_back({paper.key(), paper});
-        TPageSetupDialog dialog(printer, TReportSheet{printer.papers.back(), QPageLayout::Landscape});
+        // A driver's borderless A4, and a second Letter by another name of the queue's: the longest
+        // names the list gives.
+        printer.papers.push_back({QStringLiteral("om_a-4-fullbleed_209.9x297.04mm"), QPageSize(QPageSize::A4), true});
+        printer.papers.push_back({QStringLiteral("na_letter_8.5x11in"), QPageSize(QPageSize::Letter), false});
+        TPageSetupDialog dialog(printer, TReportSheet{printer.papers[4], QPageLayout::Landscape});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.cbPaper->currentText(), QStringLiteral("55.03 x 220.13 mm"));
